@@ -1,0 +1,81 @@
+// The persistent key-value store: the game's only saved state and the channel through which
+// scenes hand choices to each other. Values are 32-bit integers, 32-bit floats or strings.
+//
+// Backed by SQLite in WAL mode. Every set is committed before it returns, so a crash right
+// after a set never loses it. Reads come from an in-memory copy, because several components
+// poll keys every frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Database;
+
+class Store {
+public:
+    enum class Kind { Int, Float, String };
+
+    struct Entry {
+        std::string key;
+        Kind kind = Kind::Int;
+        std::int32_t intValue = 0;
+        float floatValue = 0.0f;
+        std::string stringValue;
+    };
+
+    /// Opens (or creates) the store in `file`. A file that is not a database or fails its
+    /// integrity check is moved aside with a timestamp and a fresh store is started. A folder
+    /// that cannot be written leaves a store that keeps values in memory only (logged once).
+    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+
+    /// A store that never touches the disk (tests, benchmarks).
+    static std::unique_ptr<Store> inMemory();
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    bool hasKey(const std::string& key) const;
+    /// Missing keys, and keys stored with another kind, read as 0, 0.0 or "".
+    std::int32_t getInt(const std::string& key) const;
+    float getFloat(const std::string& key) const;
+    std::string getString(const std::string& key) const;
+
+    void setInt(const std::string& key, std::int32_t value);
+    void setFloat(const std::string& key, float value);
+    void setString(const std::string& key, const std::string& value);
+
+    /// Every stored value, sorted by key.
+    std::vector<Entry> entries() const;
+    /// Removes every key (the `prefs reset` command; the game itself never deletes keys).
+    void clear();
+
+    /// Folds the write-ahead log into the database. SQLite's automatic checkpoint can pause
+    /// for over 10 ms, so the engine runs this where a pause does not show (scene loads).
+    void checkpoint();
+
+    /// False once a write has failed; the values then live on in memory only.
+    bool persistent() const;
+    /// The file behind the store, or empty for an in-memory store.
+    const std::filesystem::path& file() const;
+
+    /// The open database, for services that keep their own tables beside the preferences
+    /// (the local game service). Null for an in-memory store.
+    Database* database();
+
+private:
+    Store();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Where the store lives: `override` if not empty, else $BALLOTBRAWL_DATA_DIR, else
+/// $XDG_DATA_HOME/ballotbrawl, else ~/.local/share/ballotbrawl.
+std::filesystem::path defaultDataDir(const std::filesystem::path& override = {});
+
+} // namespace engine
