@@ -48,10 +48,16 @@ void logOnce(const std::string& key, LogLevel level, const std::string& message)
     }
 }
 
-void setLogFrame(std::uint64_t frame) { currentFrame = frame; }
+void setLogFrame(std::uint64_t frame) {
+    currentFrame = frame;
+}
 
-void setLogSink(LogSink newSink) { sink = std::move(newSink); }
+void setLogSink(LogSink newSink) {
+    sink = std::move(newSink);
+}
 
-void setLogLevel(LogLevel least) { leastLevel = least; }
+void setLogLevel(LogLevel least) {
+    leastLevel = least;
+}
 
 } // namespace engine

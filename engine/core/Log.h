@@ -12,9 +12,15 @@ enum class LogLevel { Info, Warning, Error };
 
 /// Writes one line. Messages never end the program.
 void log(LogLevel level, const std::string& message);
-inline void logInfo(const std::string& message) { log(LogLevel::Info, message); }
-inline void logWarning(const std::string& message) { log(LogLevel::Warning, message); }
-inline void logError(const std::string& message) { log(LogLevel::Error, message); }
+inline void logInfo(const std::string& message) {
+    log(LogLevel::Info, message);
+}
+inline void logWarning(const std::string& message) {
+    log(LogLevel::Warning, message);
+}
+inline void logError(const std::string& message) {
+    log(LogLevel::Error, message);
+}
 
 /// Writes the line only the first time `key` is seen in this process; later calls are silent.
 /// Used for faults that would otherwise repeat every frame (an unknown animation parameter).

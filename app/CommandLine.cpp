@@ -1,0 +1,112 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool parseNumber(const std::string& s, long long& out) {
+    if (s.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: ballotbrawl [options]\n"
+           "       ballotbrawl prefs list | get KEY | set KEY int|float|string VALUE | reset "
+           "[--yes]\n"
+           "\n"
+           "options:\n"
+           "  --scene NAME      start in this scene instead of the intro\n"
+           "  --headless        no window and no sound; fixed frame time (1/60 s)\n"
+           "  --frames N        headless: run N frames (after the script, if one is given)\n"
+           "  --seed N          seed of the random generator (headless default: 1)\n"
+           "  --data-dir DIR    where progress is stored (default: $BALLOTBRAWL_DATA_DIR,\n"
+           "                    $XDG_DATA_HOME/ballotbrawl or ~/.local/share/ballotbrawl)\n"
+           "  --assets DIR      the built asset folder (default: the build's own)\n"
+           "  --script FILE     run an automation script (see docs/script-format.md)\n"
+           "  --dump FILE       write a JSON dump of the game at the end of the run\n"
+           "  --screenshot FILE write a PNG of the last frame at the end of the run\n"
+           "  --autoplay        the computer plays the player's side\n"
+           "  --help, --version\n";
+}
+
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The data folder may come before the prefs command too.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "prefs" && !out.isPrefs) {
+            out.isPrefs = true;
+            for (std::size_t j = i + 1; j < args.size(); ++j) {
+                if (args[j] == "--data-dir" && j + 1 < args.size()) {
+                    out.dataDir = args[++j];
+                } else {
+                    out.prefs.push_back(args[j]);
+                }
+            }
+            return true;
+        }
+        std::string text;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) {
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) {
+                return false;
+            }
+        } else if (a == "--assets") {
+            if (!value(out.assetDir)) {
+                return false;
+            }
+        } else if (a == "--script") {
+            if (!value(out.script)) {
+                return false;
+            }
+        } else if (a == "--dump") {
+            if (!value(out.dump)) {
+                return false;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) {
+                return false;
+            }
+        } else if (a == "--frames" || a == "--seed") {
+            long long n = 0;
+            if (!value(text) || !parseNumber(text, n) || n < 0) {
+                error = error.empty() ? a + " needs a whole number" : error;
+                return false;
+            }
+            if (a == "--frames") {
+                out.frames = static_cast<long>(n);
+            } else {
+                out.seed = static_cast<std::uint64_t>(n);
+            }
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}

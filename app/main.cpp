@@ -1,0 +1,131 @@
+// ballotbrawl: the game's executable. Starts the engine on the built assets and the player's
+// store, loads the start scene and runs it in a window, or headless for tests and automation.
+#include "CommandLine.h"
+#include "PrefsCommand.h"
+#include "engine/core/Dump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScreenLocator.h"
+#include "engine/core/ScriptRunner.h"
+#include "engine/platform/PlatformSetup.h"
+#include "engine/storage/Store.h"
+#include "game/GameComponents.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::filesystem::path assetFolder(const CommandLine& cmd) {
+    if (!cmd.assetDir.empty()) {
+        return cmd.assetDir;
+    }
+    if (const char* env = std::getenv("BALLOTBRAWL_ASSETS"); env && *env) {
+        return env;
+    }
+    return BB_DEFAULT_ASSET_DIR;
+}
+
+/// The scene the game opens on, from the asset folder's start-up file.
+std::string startScene(const std::filesystem::path& assets) {
+    std::ifstream in(assets / "data" / "startup.json");
+    const auto data = nlohmann::json::parse(in, nullptr, false, true);
+    if (data.is_object() && data.contains("firstScene") && data["firstScene"].is_string()) {
+        return data["firstScene"].get<std::string>();
+    }
+    engine::logError("assets/data/startup.json names no first scene");
+    return {};
+}
+
+int finishRun(engine::Engine& game, const CommandLine& cmd) {
+    int code = 0;
+    std::string error;
+    if (!cmd.dump.empty() && !engine::writeDump(game, cmd.dump, error)) {
+        std::cerr << error << '\n';
+        code = 1;
+    }
+    if (!cmd.screenshot.empty()) {
+        auto* shooter = game.service<engine::Screenshotter>();
+        if (!shooter) {
+            std::cerr << "this run draws nothing to take a screenshot of\n";
+            code = 1;
+        } else if (!shooter->screenshot(cmd.screenshot, error)) {
+            std::cerr << error << '\n';
+            code = 1;
+        }
+    }
+    return code;
+}
+
+int runGame(const CommandLine& cmd) {
+    engine::EngineConfig config;
+    config.assetDir = assetFolder(cmd);
+    config.storeFile = engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName;
+    config.headless = cmd.headless;
+    const auto wallSeed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    config.seed = cmd.seed.value_or(cmd.headless ? 1 : wallSeed);
+
+    engine::Engine game(config);
+    game::registerGameComponents();
+    std::string error;
+    auto platform = engine::createPlatform(game, error);
+    if (!platform) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+    const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
+    if (scene.empty() || !game.loadSceneNow(scene, &error)) {
+        std::cerr << "cannot start: " << (error.empty() ? "no start scene" : error) << '\n';
+        return 1;
+    }
+
+    if (!cmd.script.empty()) {
+        engine::ScriptRunner runner(game);
+        if (!runner.runFile(cmd.script, error)) {
+            std::cerr << error << '\n';
+            finishRun(game, cmd);
+            return 1;
+        }
+    }
+    if (cmd.headless) {
+        if (cmd.frames) {
+            game.runFrames(static_cast<int>(*cmd.frames));
+        } else if (cmd.script.empty()) {
+            while (!game.quitRequested()) {
+                game.runFrame();
+            }
+        }
+    } else {
+        platform->run(game, cmd.frames ? *cmd.frames : -1);
+    }
+    return finishRun(game, cmd);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cmd;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cmd, error)) {
+        std::cerr << error << "\n\n" << usageText();
+        return 2;
+    }
+    if (cmd.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << "ballotbrawl " << BB_VERSION << '\n';
+        return 0;
+    }
+    if (cmd.isPrefs) {
+        auto store =
+            engine::Store::open(engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName);
+        return runPrefsCommand(*store, cmd.prefs, std::cin, std::cout, std::cerr);
+    }
+    return runGame(cmd);
+}

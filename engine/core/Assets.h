@@ -1,0 +1,93 @@
+// The asset library: pictures, sound clips, templates and scene files found under the asset
+// folder. Pictures and clips are found by file stem, so every name is unique in the folder.
+// Pixels and samples are loaded lazily by the renderer and the audio backend; what the game
+// logic needs (names, sizes, clip lengths) is read when the library is opened.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+/// A picture (PNG).
+struct Sprite {
+    std::string name;
+    std::filesystem::path file;
+    int width = 0;  ///< pixels
+    int height = 0; ///< pixels
+    /// Renderer-owned texture cache; opaque to everything else.
+    mutable void* texture = nullptr;
+};
+
+/// A sound clip (16-bit PCM WAV, mono or stereo).
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+    int sampleRate = 0;
+    int channels = 0;
+    std::uint32_t frames = 0; ///< samples per channel
+    /// Seconds.
+    float length() const { return sampleRate > 0 ? static_cast<float>(frames) / sampleRate : 0.0f; }
+    /// Samples, interleaved; filled by `Assets::loadSamples`.
+    mutable std::vector<std::int16_t> samples;
+};
+
+class Assets {
+  public:
+    /// Indexes the folder: art/**.png, sound/**.wav, voice/**.wav, templates/**.json and
+    /// scenes/*.json. A folder that does not exist gives an empty library.
+    explicit Assets(std::filesystem::path root);
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    /// A picture by name, or null.
+    const Sprite* sprite(const std::string& name) const;
+    /// A clip by name, or null.
+    const AudioClip* clip(const std::string& name) const;
+    /// Reads a clip's samples if not yet read; false (logged once) if the file is unreadable.
+    bool loadSamples(const AudioClip& clip) const;
+
+    /// The file of a scene, or empty if there is none of that name.
+    std::filesystem::path sceneFile(const std::string& name) const;
+    std::vector<std::string> sceneNames() const;
+    /// The template file of a name, or empty.
+    std::filesystem::path templateFile(const std::string& name) const;
+
+    /// The dormant prototype of a template (built on first use, never part of a scene), or
+    /// null if the template is unknown or fails to load (the error goes to `error`).
+    Object* prototype(const std::string& name, std::string* error = nullptr);
+
+    /// A data file under the asset folder, e.g. "data/roster.json".
+    std::filesystem::path dataFile(const std::string& relative) const { return root_ / relative; }
+
+    /// Registers a picture or clip that is not in the folder (tests build small fixtures).
+    const Sprite& addSprite(Sprite sprite);
+    const AudioClip& addClip(AudioClip clip);
+    void addTemplateFile(const std::string& name, const std::filesystem::path& file);
+    void addSceneFile(const std::string& name, const std::filesystem::path& file);
+
+  private:
+    std::filesystem::path root_;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+    std::map<std::string, std::filesystem::path> scenes_;
+    std::map<std::string, std::filesystem::path> templates_;
+    std::map<std::string, std::unique_ptr<Object>> prototypes_;
+    std::vector<std::string> building_; ///< templates being built, to catch cycles
+};
+
+/// Reads a PNG's size from its header; false if the file is not a PNG.
+bool readPngSize(const std::filesystem::path& file, int& width, int& height);
+/// Reads a WAV's format from its header; false if it is not 16-bit PCM.
+bool readWavInfo(const std::filesystem::path& file, AudioClip& clip);
+
+} // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/storage/Store.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : Engine(config, nullptr) {}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Store> store)
+    : config_(std::move(config)), random_(config_.seed), store_(std::move(store)) {
+    if (!store_) {
+        store_ = config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile);
+    }
+    init();
+}
+
+void Engine::init() {
+    registerEngineComponents();
+    assets_ = std::make_unique<Assets>(config_.assetDir);
+    world_ = std::make_unique<World>(this);
+}
+
+Engine::~Engine() {
+    // The world goes first: removal steps may still talk to the systems and services.
+    world_.reset();
+    systems_.clear();
+    services_.clear();
+}
+
+EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+void Engine::loadScene(const std::string& name) {
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+}
+
+bool Engine::installScene(BuiltScene& built, const std::string& name) {
+    for (auto& s : systems_) {
+        s->sceneUnloading(*this);
+    }
+    world_->clearForSceneLoad();
+    // A scene load is a moment where a short pause does not show: fold the store's log now.
+    store_->checkpoint();
+    activeScene_ = name;
+    std::vector<Object*> roots;
+    world_->beginBuild();
+    for (auto& root : built.roots) {
+        roots.push_back(&world_->adoptRoot(std::move(root)));
+    }
+    world_->endBuild();
+    for (Object* root : roots) {
+        world_->createTree(*root);
+    }
+    for (auto& s : systems_) {
+        s->sceneLoaded(*this);
+    }
+    return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string* error) {
+    const auto file = assets_->sceneFile(name);
+    std::string message;
+    BuiltScene built;
+    if (file.empty()) {
+        message = "no scene named '" + name + "' in " + (assets_->root() / "scenes").string();
+    } else if (SceneLoader(*assets_).loadScene(file, built, message)) {
+        return installScene(built, built.name.empty() ? name : built.name);
+    }
+    logError("scene load failed: " + message);
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+bool Engine::loadSceneText(const std::string& text, const std::string& label, std::string* error) {
+    BuiltScene built;
+    std::string message;
+    if (SceneLoader(*assets_).loadSceneText(text, label, built, message)) {
+        return installScene(built, built.name.empty() ? label : built.name);
+    }
+    logError("scene load failed: " + message);
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+void Engine::runFrame(float realSeconds) {
+    ++time_.frameCount;
+    setLogFrame(time_.frameCount);
+    const float frameTime = config_.headless ? time_.headlessFrameTime
+                                             : std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
+    time_.deltaTime = frameTime;
+    time_.elapsed += frameTime;
+    world_->setNow(time_.elapsed);
+
+    input_.beginFrame();
+    for (auto& s : systems_) {
+        s->beginFrame(*this);
+    }
+    world_->runPendingStarts();
+
+    physicsAccumulator_ += frameTime;
+    // A tiny tolerance, so that a 1/60 s frame always holds one 1/60 s step despite rounding.
+    const float step = time_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-6f >= step) {
+        physicsAccumulator_ -= step;
+        time_.deltaTime = step;
+        world_->runPendingStarts();
+        world_->runFixedUpdates();
+        for (auto& s : systems_) {
+            s->physicsStep(*this, step);
+        }
+    }
+    physicsAccumulator_ = std::max(physicsAccumulator_, 0.0f);
+    time_.deltaTime = frameTime;
+
+    world_->runPendingStarts();
+    world_->runUpdates();
+    for (auto& s : systems_) {
+        s->afterUpdate(*this);
+    }
+    world_->runDueInvokes();
+
+    world_->resumeRoutines();
+    for (auto& s : systems_) {
+        s->draw(*this);
+    }
+    world_->processRemovals();
+    if (hasPendingScene_) {
+        hasPendingScene_ = false;
+        loadSceneNow(pendingScene_);
+    }
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) {
+        runFrame(time_.headlessFrameTime);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Rotator.h"
+
+namespace engine {
+
+// Each engine module registers its component types here, so that one call at start-up makes
+// them all known to the scene loader (static registration would be dropped by the linker).
+void registerEngineComponents() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    auto& registry = TypeRegistry::instance();
+    Rotator::reflect(registry.add<Rotator>("Rotator"));
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+// A module that takes part in the frame: physics, animation, audio, the UI's pointer routing,
+// drawing. The engine calls the hooks at fixed points of the frame order (docs/architecture.md).
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+class EngineSystem {
+  public:
+    virtual ~EngineSystem() = default;
+
+    /// After input has been applied, before any start step (the UI routes pointers here).
+    virtual void beginFrame(Engine&) {}
+    /// One physics step of `dt` seconds, after the components' physics-step calls. Contacts
+    /// found in the step are delivered here, after the physics engine has finished stepping.
+    virtual void physicsStep(Engine&, float /*dt*/) {}
+    /// After every frame step (audio players advance on game time here).
+    virtual void afterUpdate(Engine&) {}
+    /// Drawing, at frame end, after routines and before removals.
+    virtual void draw(Engine&) {}
+    /// A scene is about to be replaced; objects are still alive.
+    virtual void sceneUnloading(Engine&) {}
+    /// A new scene has been built and its creation steps have run.
+    virtual void sceneLoaded(Engine&) {}
+};
+
+} // namespace engine

@@ -1,0 +1,253 @@
+// Reflection: each component class registers its type name, its fields and its named
+// methods. The scene loader fills fields from data, the dump prints them, template copies
+// copy them, and buttons, animation events and delayed calls reach methods by name.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Object;
+struct Sprite;
+struct AudioClip;
+
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectLink,
+    ComponentLink,
+    Sprite,
+    Clip,
+    List
+};
+
+const char* fieldKindName(FieldKind kind);
+
+/// Type-erased access to a std::vector field.
+struct ListOps {
+    std::size_t (*size)(const void* list) = nullptr;
+    void (*resize)(void* list, std::size_t n) = nullptr;
+    void* (*at)(void* list, std::size_t i) = nullptr;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    FieldKind elementKind = FieldKind::Int; ///< for lists
+    /// The field's storage in a component of the registering class (null for static fields).
+    std::function<void*(Component&)> address;
+    /// The storage of a class-wide (static) field.
+    void* staticAddress = nullptr;
+    void (*copy)(void* dst, const void* src) = nullptr;
+    ListOps list;
+    /// For component links: whether a component is of the linked class.
+    bool (*accepts)(const Component*) = nullptr;
+    std::string linkedType; ///< for component links, a readable class name for errors
+
+    bool isStatic() const { return staticAddress != nullptr; }
+    FieldKind valueKind() const { return kind == FieldKind::List ? elementKind : kind; }
+};
+
+using MethodArg = std::variant<std::monostate, int, float, std::string, const AudioClip*>;
+enum class ArgKind { None, Int, Float, String, Clip };
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const MethodArg&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> staticFields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* findField(const std::string& fieldName) const;
+    const MethodInfo* findMethod(const std::string& methodName) const;
+};
+
+namespace detail {
+
+template <class T> struct KindOf;
+template <> struct KindOf<bool> { static constexpr FieldKind value = FieldKind::Bool; };
+template <> struct KindOf<int> { static constexpr FieldKind value = FieldKind::Int; };
+template <> struct KindOf<float> { static constexpr FieldKind value = FieldKind::Float; };
+template <> struct KindOf<std::string> { static constexpr FieldKind value = FieldKind::String; };
+template <> struct KindOf<Vec2> { static constexpr FieldKind value = FieldKind::Vec2; };
+template <> struct KindOf<Vec3> { static constexpr FieldKind value = FieldKind::Vec3; };
+template <> struct KindOf<Color> { static constexpr FieldKind value = FieldKind::Color; };
+template <> struct KindOf<const Sprite*> { static constexpr FieldKind value = FieldKind::Sprite; };
+template <> struct KindOf<const AudioClip*> { static constexpr FieldKind value = FieldKind::Clip; };
+template <class T> struct KindOf<Link<T>> {
+    static constexpr FieldKind value =
+        std::is_same_v<T, Object> ? FieldKind::ObjectLink : FieldKind::ComponentLink;
+};
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+
+template <class T> struct LinkTarget { using Type = void; };
+template <class T> struct LinkTarget<Link<T>> { using Type = T; };
+
+template <class M> void describe(FieldInfo& f) {
+    f.copy = [](void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); };
+    using Element =
+        typename std::conditional_t<IsVector<M>::value, IsVector<M>, std::type_identity<M>>::type;
+    if constexpr (IsVector<M>::value) {
+        using E = typename IsVector<M>::Element;
+        f.kind = FieldKind::List;
+        f.elementKind = KindOf<E>::value;
+        f.list.size = [](const void* l) { return static_cast<const M*>(l)->size(); };
+        f.list.resize = [](void* l, std::size_t n) { static_cast<M*>(l)->resize(n); };
+        f.list.at = [](void* l, std::size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
+    } else {
+        f.kind = KindOf<M>::value;
+    }
+    using Target = typename LinkTarget<Element>::Type;
+    if constexpr (!std::is_void_v<Target> && !std::is_same_v<Target, Object>) {
+        static_assert(std::is_base_of_v<Component, Target>, "links point at objects or components");
+        f.accepts = [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; };
+    }
+}
+
+template <class A> constexpr ArgKind argKindOf() {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, int>) {
+        return ArgKind::Int;
+    } else if constexpr (std::is_same_v<D, float>) {
+        return ArgKind::Float;
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        return ArgKind::String;
+    } else {
+        static_assert(std::is_same_v<D, const AudioClip*>,
+                      "methods take int, float, string or clip");
+        return ArgKind::Clip;
+    }
+}
+
+/// Converts a call argument to what the method takes; numbers convert between int and float.
+template <class A> std::decay_t<A> argAs(const MethodArg& arg) {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, int>) {
+        if (auto* f = std::get_if<float>(&arg)) {
+            return static_cast<int>(*f);
+        }
+        auto* i = std::get_if<int>(&arg);
+        return i ? *i : 0;
+    } else if constexpr (std::is_same_v<D, float>) {
+        if (auto* i = std::get_if<int>(&arg)) {
+            return static_cast<float>(*i);
+        }
+        auto* f = std::get_if<float>(&arg);
+        return f ? *f : 0.0f;
+    } else if constexpr (std::is_same_v<D, std::string>) {
+        auto* s = std::get_if<std::string>(&arg);
+        return s ? *s : std::string();
+    } else {
+        auto* c = std::get_if<const AudioClip*>(&arg);
+        return c ? *c : nullptr;
+    }
+}
+
+} // namespace detail
+
+/// Fluent registration of one component class: `t.field("speed", &Fighter::speed)`.
+template <class T> class TypeBuilder {
+  public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    /// Registers every field and method of a registered base class.
+    TypeBuilder& inherit(const ComponentType& base) {
+        type_.fields.insert(type_.fields.end(), base.fields.begin(), base.fields.end());
+        type_.methods.insert(type_.methods.end(), base.methods.begin(), base.methods.end());
+        return *this;
+    }
+
+    template <class C, class M> TypeBuilder& field(const std::string& name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        detail::describe<M>(f);
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A class-wide field: shown in dumps, never set from scene data.
+    template <class M> TypeBuilder& staticField(const std::string& name, M* address) {
+        FieldInfo f;
+        f.name = name;
+        detail::describe<M>(f);
+        f.staticAddress = address;
+        type_.staticFields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C> TypeBuilder& method(const std::string& name, void (C::*fn)()) {
+        type_.methods.push_back({name, ArgKind::None, [fn](Component& c, const MethodArg&) {
+                                     (static_cast<T&>(c).*fn)();
+                                 }});
+        return *this;
+    }
+
+    template <class C, class A> TypeBuilder& method(const std::string& name, void (C::*fn)(A)) {
+        type_.methods.push_back(
+            {name, detail::argKindOf<A>(), [fn](Component& c, const MethodArg& a) {
+                 (static_cast<T&>(c).*fn)(detail::argAs<A>(a));
+             }});
+        return *this;
+    }
+
+  private:
+    ComponentType& type_;
+};
+
+/// Every registered component class, by type name. One registry per process.
+class TypeRegistry {
+  public:
+    static TypeRegistry& instance();
+
+    /// Registers class T under `name` (T must be default-constructible). T::reflect(builder)
+    /// is the usual place to describe its fields.
+    template <class T> TypeBuilder<T> add(const std::string& name) {
+        ComponentType& type = addType(name, typeid(T), [] { return std::make_unique<T>(); });
+        return TypeBuilder<T>(type);
+    }
+
+    const ComponentType* find(const std::string& name) const;
+    /// The registered type of a component instance (set when the component is made by type).
+    const ComponentType* typeOf(const Component& c) const;
+    /// Makes a component of a registered type, or null for an unknown name.
+    std::unique_ptr<Component> create(const std::string& name) const;
+    /// Every registered type, sorted by name.
+    std::vector<const ComponentType*> types() const;
+
+    /// Calls `method` on `component` if its class registered it; false otherwise.
+    static bool invoke(Component& component, const std::string& method, const MethodArg& arg = {});
+
+  private:
+    ComponentType& addType(const std::string& name, std::type_index cppType,
+                           std::function<std::unique_ptr<Component>()> make);
+    std::map<std::string, std::unique_ptr<ComponentType>> types_;
+    std::map<std::type_index, const ComponentType*> byCppType_;
+};
+
+} // namespace engine

@@ -1,0 +1,74 @@
+// Input as a per-frame snapshot: events arrive from the platform backend (or a script) during
+// a frame and are applied at the start of the next one, giving reliable press and release
+// edges. Pointers keep their ids, so a thumb on the joystick and a finger on a button are
+// routed on their own.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    Type type = Type::PointerDown;
+    int pointerId = 0; ///< 0 is the mouse or first finger; touches keep their own ids
+    Vec2 position;     ///< screen pixels, origin top-left
+    std::string key;   ///< key name, compared without case ("left", "a", "space", "escape")
+};
+
+/// A pointer event of this frame, in arrival order, for the UI's routing.
+struct PointerRecord {
+    InputEvent::Type type = InputEvent::Type::PointerDown;
+    int pointerId = 0;
+    Vec2 position;
+    Vec2 delta;
+};
+
+class Input {
+  public:
+    /// Queues an event for the next frame.
+    void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    /// Applies the queued events; called by the engine at the start of every frame.
+    void beginFrame();
+
+    bool keyHeld(const std::string& key) const;
+    bool keyPressed(const std::string& key) const;  ///< went down in this frame
+    bool keyReleased(const std::string& key) const; ///< went up in this frame
+
+    /// A named axis in -1..1. "Horizontal": left/right arrows and A/D, or the game pad's
+    /// stick and d-pad, whichever is pushed further.
+    float axis(const std::string& name) const;
+    /// The game pad's horizontal value (left stick or d-pad), set by the platform backend.
+    void setPadHorizontal(float value) { padHorizontal_ = value; }
+
+    /// Whether a touch or the left mouse button went down in this frame.
+    bool primaryPointerPressed() const { return primaryPressed_; }
+    bool pointerHeld(int pointerId) const { return pointers_.count(pointerId) > 0; }
+    /// Current position of a held pointer (or the last known one).
+    Vec2 pointerPosition(int pointerId) const;
+    /// This frame's pointer events, in the order they arrived.
+    const std::vector<PointerRecord>& pointerEvents() const { return frameEvents_; }
+
+    /// Releases everything held (the window lost focus).
+    void releaseAll();
+
+  private:
+    static std::string normalise(const std::string& key);
+
+    std::vector<InputEvent> queued_;
+    std::set<std::string> held_;
+    std::set<std::string> pressed_;
+    std::set<std::string> released_;
+    std::map<int, Vec2> pointers_;
+    std::map<int, Vec2> lastPositions_;
+    std::vector<PointerRecord> frameEvents_;
+    bool primaryPressed_ = false;
+    float padHorizontal_ = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/platform/PlatformSetup.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+/// Headless: frames run as fast as the machine allows, with the fixed frame time.
+class HeadlessPlatform : public Platform {
+  public:
+    void run(Engine& engine, long frames) override {
+        for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+            engine.runFrame();
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
+    if (!engine.headless()) {
+        error = "this build has no window backend yet; run with --headless";
+        return nullptr;
+    }
+    return std::make_unique<HeadlessPlatform>();
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+// The platform backends: the window, drawing, the audio device and the services (vibration,
+// addresses, video, game service), or their headless stand-ins.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+/// The running platform: pumps events into the engine and paces frames.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    /// Runs frames until the game quits (or `frames` frames when not negative).
+    virtual void run(Engine& engine, long frames) = 0;
+};
+
+/// Installs the engine's frame systems and the platform services for this run: headless
+/// stand-ins that record what was asked, or the real window and devices. Null with `error`
+/// set when the platform cannot start.
+std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error);
+
+} // namespace engine
