@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Rotator.h"
 
 namespace engine {
@@ -13,6 +14,19 @@ void registerEngineComponents() {
     done = true;
     auto& registry = TypeRegistry::instance();
     Rotator::reflect(registry.add<Rotator>("Rotator"));
+    registerRenderComponents();
+    registerPhysicsComponents();
+    registerAnimationComponents();
+    registerAudioComponents();
+    registerUiComponents();
+}
+
+void installEngineSystems(Engine& engine) {
+    installPhysicsSystem(engine);
+    installAnimationSystem(engine);
+    installAudioSystem(engine);
+    installUiSystem(engine);
+    installHeadlessServices(engine);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/PlatformSetup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Modules.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,7 @@ class HeadlessPlatform : public Platform {
 } // namespace
 
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
+    installEngineSystems(engine);
     if (!engine.headless()) {
         error = "this build has no window backend yet; run with --headless";
         return nullptr;

@@ -1,0 +1,9 @@
+#include "engine/core/Modules.h"
+
+namespace engine {
+
+void registerAnimationComponents() {}
+
+void installAnimationSystem(Engine&) {}
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/core/Modules.h"
+
+namespace engine {
+
+void installHeadlessServices(Engine&) {}
+
+} // namespace engine
