@@ -4,6 +4,4 @@ namespace engine {
 
 void registerRenderComponents() {}
 
-void install : System(Engine&) {}
-
 } // namespace engine
