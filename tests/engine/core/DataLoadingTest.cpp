@@ -1,0 +1,125 @@
+// Scenes and templates from data: values reach fields, variants override their base, and bad
+// data fails with one error naming the file and the path inside it.
+#include "Probe.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Dump.h"
+#include "engine/core/World.h"
+#include "support/TestEngine.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using engine::Object;
+using testing_support::Probe;
+
+namespace {
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+class DataLoadingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Probe::registerOnce();
+        writeFile(dir.path() / "templates" / "Fighter.json", R"({"template": "Fighter", "root": {
+            "tag": "Fighter",
+            "components": [{"type": "Probe", "label": "base", "value": 1, "other": "/Arm/Fist"}],
+            "children": [{"name": "Arm", "position": [1, 0, 0], "children": [{"name": "Fist"}]}]}})");
+        writeFile(dir.path() / "templates" / "Tolvek.json",
+                  R"({"template": "Tolvek", "base": "Fighter",
+            "set": {"": {"components": {"Probe": {"value": 7}}}, "Arm": {"position": [2, 0, 0]}},
+            "add": {"Arm": {"children": [{"name": "Glove"}]}}})");
+        game = testing_support::makeEngine(dir.path());
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<engine::Engine> game;
+};
+
+TEST_F(DataLoadingTest, AVariantOverridesItsBaseAndItsCopiesLinkInsideThemselves) {
+    Object* proto = game->assets().prototype("Tolvek");
+    ASSERT_NE(proto, nullptr);
+    Object& copy = game->world().instantiate(*proto, {0, 0, 0});
+    EXPECT_EQ(copy.name(), "Tolvek(Clone)");
+    EXPECT_EQ(copy.tag(), "Fighter");
+    auto* probe = copy.getComponent<Probe>();
+    EXPECT_EQ(probe->label, "base") << "values the variant leaves alone come from the base";
+    EXPECT_EQ(probe->value, 7);
+    EXPECT_EQ(copy.findPath("Arm")->localPosition().x, 2.0f);
+    EXPECT_NE(copy.findPath("Arm/Glove"), nullptr);
+    EXPECT_EQ(probe->other.get(), copy.findPath("Arm/Fist"))
+        << "a copy's inner link points into the copy";
+    EXPECT_EQ(game->assets().prototype("Fighter")->findPath("Arm/Glove"), nullptr)
+        << "the base is untouched by its variant";
+}
+
+TEST_F(DataLoadingTest, SceneValuesReachFieldsAndShowInTheDump) {
+    testing_support::loadScene(*game, R"({"scene": "Lab", "objects": [
+        {"name": "P", "position": [1, 2, 3], "scale": [-1, 1, 1],
+         "components": [{"type": "Probe", "label": "x", "value": 5, "other": "@Tolvek", "others": [null, "/P"]}]}]})");
+    game->store().setInt("ArcadeChosen", 1);
+    Probe::classWideCounter = 3;
+    const auto dump = nlohmann::json::parse(engine::dumpJson(*game));
+    EXPECT_EQ(dump["scene"], "Lab");
+    const auto& object = dump["objects"][0];
+    EXPECT_EQ(object["path"], "/P");
+    EXPECT_EQ(object["scale"][0], -1.0);
+    const auto& fields = object["components"][0]["fields"];
+    EXPECT_EQ(fields["value"], 5);
+    EXPECT_EQ(fields["other"], "@Tolvek");
+    EXPECT_TRUE(fields["others"][0].is_null());
+    EXPECT_EQ(fields["others"][1], "/P");
+    EXPECT_EQ(dump["store"][0]["key"], "ArcadeChosen");
+    EXPECT_EQ(dump["store"][0]["kind"], "int");
+    EXPECT_EQ(dump["classFields"]["Probe.classWideCounter"], 3);
+}
+
+TEST_F(DataLoadingTest, BadDataFailsWithOneErrorNamingTheFileAndThePath) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* expected; ///< must appear in the error
+    };
+    const Case cases[] = {
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "bad.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1}]}]})",
+         "bad.json: /objects/0/components/0/speed: component 'Probe' has no field 'speed'"},
+        {"type mismatch",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": "high"}]}]})",
+         "/objects/0/components/0/value: expected a whole number"},
+        {"link to nothing", R"({"objects": [{"name": "A", "children": [{"name": "B",
+            "components": [{"type": "Probe", "others": ["/A", "/Missing"]}]}]}]})",
+         "/objects/0/children/0/components/0/others/1: link to nothing"},
+        {"unknown template",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "@Ghost"}]}]})",
+         "no template 'Ghost'"},
+        {"bad vector", R"({"objects": [{"name": "A", "position": [0, "x"]}]})",
+         "/objects/0/position/1: expected a number"},
+        {"not JSON", "{objects: ", "bad.json: /: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(game->loadSceneText(c.scene, "bad.json", &error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(game->world().rootCount(), 0u) << c.what << ": nothing of a bad file is built";
+    }
+}
+
+TEST_F(DataLoadingTest, ABadTemplateNamesItsOwnFile) {
+    writeFile(
+        dir.path() / "templates" / "Broken.json",
+        R"({"template": "Broken", "root": {"components": [{"type": "Probe", "value": 1.5}]}})");
+    game->assets().addTemplateFile("Broken", dir.path() / "templates" / "Broken.json");
+    std::string error;
+    EXPECT_FALSE(game->loadSceneText(R"({"objects": [{"name": "A", "template": "Broken"}]})",
+                                     "s.json", &error));
+    EXPECT_NE(error.find("Broken.json: /root/components/0/value: expected a whole number"),
+              std::string::npos)
+        << error;
+}
+
+} // namespace

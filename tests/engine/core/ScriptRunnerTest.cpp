@@ -1,0 +1,71 @@
+// The script runner: commands drive the game, and a failure stops the run naming the line.
+#include "engine/core/ScriptRunner.h"
+
+#include "Probe.h"
+#include "support/TestEngine.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(ScriptRunnerTest, FramesWaitDumpAndSceneExpectations) {
+    testing_support::Probe::registerOnce();
+    testing_support::TempDir dir;
+    auto game = testing_support::makeEngine();
+    testing_support::loadScene(
+        *game,
+        R"({"scene": "Lab", "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    engine::ScriptRunner runner(*game);
+    const std::string dumpFile = (dir.path() / "d.json").string();
+    std::string error;
+    ASSERT_TRUE(
+        runner.runText("# warm up\nframes 3\nwait 0.5   # half a second\nexpect-scene Lab\ndump " +
+                           dumpFile + "\n",
+                       "s.txt", error))
+        << error;
+    EXPECT_EQ(game->time().frameCount, 33u);
+    std::ifstream in(dumpFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"scene\": \"Lab\""), std::string::npos);
+}
+
+TEST(ScriptRunnerTest, AFailureStopsTheRunWithTheLineNumber) {
+    auto game = testing_support::makeEngine();
+    testing_support::loadScene(*game, R"({"scene": "Lab", "objects": []})");
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"frames 1\n\njump\nframes 100\n", "s.txt:3: unknown command 'jump'"},
+        {"frames 1\nexpect-scene Menu\n",
+         "s.txt:2: expected scene 'Menu', the active scene is 'Lab'"},
+        {"tap Nowhere\n", "s.txt:1: no shown object named 'Nowhere'"},
+        {"frames many\n", "s.txt:1: "},
+        {"key space sideways\n", "s.txt:1: key state must be down or up"},
+    };
+    for (const Case& c : cases) {
+        engine::ScriptRunner runner(*game);
+        std::string error;
+        const auto before = game->time().frameCount;
+        EXPECT_FALSE(runner.runText(c.script, "s.txt", error)) << c.script;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+        EXPECT_LE(game->time().frameCount, before + 1) << "nothing after the failing line runs";
+    }
+}
+
+TEST(ScriptRunnerTest, KeysReachTheInputAndQuitEndsTheScript) {
+    auto game = testing_support::makeEngine();
+    testing_support::loadScene(*game, R"({"objects": []})");
+    engine::ScriptRunner runner(*game);
+    std::string error;
+    ASSERT_TRUE(runner.runText("key Right down\nframes 1\nquit\nframes 50\n", "s.txt", error))
+        << error;
+    EXPECT_FLOAT_EQ(game->input().axis("Horizontal"), 1.0f);
+    EXPECT_TRUE(runner.quitRequested());
+    EXPECT_EQ(game->time().frameCount, 1u);
+}
+
+} // namespace
