@@ -134,6 +134,15 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
              args[0]});
         return true;
     }
+    if (verb == "focus-lost") {
+        // What the window reports when the player switches away or minimises the game.
+        if (!expectArgs(0, "focus-lost")) {
+            return false;
+        }
+        engine_.input().releaseAll();
+        engine_.input().queue({InputEvent::Type::FocusLost, 0, {}, {}});
+        return true;
+    }
     if (verb == "expect-scene") {
         if (!expectArgs(1, "expect-scene NAME")) {
             return false;

@@ -18,6 +18,7 @@ void Input::beginFrame() {
     released_.clear();
     frameEvents_.clear();
     primaryPressed_ = false;
+    focusLost_ = false;
     std::vector<InputEvent> events;
     events.swap(queued_);
     for (const InputEvent& e : events) {
@@ -36,6 +37,9 @@ void Input::beginFrame() {
             }
             break;
         }
+        case InputEvent::Type::FocusLost:
+            focusLost_ = true;
+            break;
         case InputEvent::Type::PointerDown:
             if (pointers_.count(e.pointerId)) {
                 break; // a second press without a release is noise from the platform

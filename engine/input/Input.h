@@ -14,7 +14,7 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
     Type type = Type::PointerDown;
     int pointerId = 0; ///< 0 is the mouse or first finger; touches keep their own ids
     Vec2 position;     ///< screen pixels, origin top-left
@@ -56,6 +56,9 @@ class Input {
 
     /// Releases everything held (the window lost focus).
     void releaseAll();
+    /// Whether the window lost focus or was minimised in this frame (a phone player who comes
+    /// back expects a paused game).
+    bool focusLost() const { return focusLost_; }
 
   private:
     static std::string normalise(const std::string& key);
@@ -68,6 +71,7 @@ class Input {
     std::map<int, Vec2> lastPositions_;
     std::vector<PointerRecord> frameEvents_;
     bool primaryPressed_ = false;
+    bool focusLost_ = false;
     float padHorizontal_ = 0.0f;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Modules.h"
+#include "engine/platform/sdl/SdlWindowPlatform.h"
 
 namespace engine {
 namespace {
@@ -21,8 +22,7 @@ class HeadlessPlatform : public Platform {
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
     installEngineSystems(engine);
     if (!engine.headless()) {
-        error = "this build has no window backend yet; run with --headless";
-        return nullptr;
+        return createSdlWindowPlatform(engine, error);
     }
     return std::make_unique<HeadlessPlatform>();
 }

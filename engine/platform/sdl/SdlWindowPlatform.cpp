@@ -1,0 +1,301 @@
+#include "engine/platform/sdl/SdlWindowPlatform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderTarget.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr int kLogicalWidth = 1280;
+constexpr int kLogicalHeight = 720;
+/// Pointer ids: 0 is the mouse; fingers count from here, so the two never mix.
+constexpr int kFirstFingerId = 1;
+constexpr Sint16 kStickDeadZone = 8000;
+
+class WindowTarget : public RenderTarget {
+  public:
+    explicit WindowTarget(SDL_Renderer* r) : renderer_(r) {}
+    SDL_Renderer* renderer() override { return renderer_; }
+    int width() const override { return kLogicalWidth; }
+    int height() const override { return kLogicalHeight; }
+
+  private:
+    SDL_Renderer* renderer_;
+};
+
+class SdlWindowPlatform : public Platform {
+  public:
+    ~SdlWindowPlatform() override {
+        for (auto& [id, pad] : pads_) {
+            SDL_GameControllerClose(pad);
+        }
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+    }
+
+    bool open(Engine& engine, std::string& error) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        // Touches arrive as touches; the mouse events SDL would synthesise from them are noise.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        // Game pads and rumble are optional: a machine without them plays with touch and keys.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
+            logInfo(std::string("no game pad support: ") + SDL_GetError());
+        }
+        window_ = SDL_CreateWindow("Ballot Brawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kLogicalWidth, kLogicalHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            logInfo(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            logInfo(std::string("drawing with the ") + info.name + " renderer");
+        }
+        // The game's screen keeps its shape: other window shapes get bars at the sides.
+        SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+        engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_));
+        return true;
+    }
+
+    void run(Engine& engine, long frames) override {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (long n = 0; (frames < 0 || n < frames) && !engine.quitRequested(); ++n) {
+            pumpEvents(engine);
+            const auto now = Clock::now();
+            const float elapsed = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.runFrame(elapsed);
+            SDL_RenderPresent(renderer_);
+            if (!vsync_ || minimised_) {
+                // Without vsync (or while nobody looks) hold the loop near 60 frames a second.
+                const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+                const float rest = (minimised_ ? 0.1f : 1.0f / 60.0f) - spent;
+                if (rest > 0.0f) {
+                    SDL_Delay(static_cast<Uint32>(rest * 1000.0f));
+                }
+            }
+        }
+    }
+
+  private:
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    Vec2 fingerPosition(float nx, float ny) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * w), static_cast<int>(ny * h),
+                                  &lx, &ly);
+        return {lx, ly};
+    }
+
+    int fingerPointer(SDL_FingerID finger) {
+        auto it = fingers_.find(finger);
+        if (it != fingers_.end()) {
+            return it->second;
+        }
+        int id = kFirstFingerId;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (const auto& [f, used] : fingers_) {
+                taken = taken || used == id;
+            }
+            if (!taken) {
+                break;
+            }
+        }
+        fingers_[finger] = id;
+        return id;
+    }
+
+    void updatePadAxis(Engine& engine) {
+        float dpad = (dpadRight_ ? 1.0f : 0.0f) - (dpadLeft_ ? 1.0f : 0.0f);
+        const float stick = std::abs(stickX_) < kStickDeadZone ? 0.0f : stickX_ / 32767.0f;
+        engine.input().setPadHorizontal(std::abs(dpad) > std::abs(stick) ? dpad : stick);
+    }
+
+    void padButton(Engine& engine, Uint8 button, bool down) {
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
+            button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+            (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? dpadLeft_ : dpadRight_) = down;
+            updatePadAxis(engine);
+            return;
+        }
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+        if (name) {
+            // Pad buttons reach the game as keys named "pad_a", "pad_dpup", "pad_start", …
+            engine.input().queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                                  0,
+                                  {},
+                                  std::string("pad_") + name});
+        }
+    }
+
+    void loseFocus(Engine& engine) {
+        engine.input().releaseAll();
+        engine.input().queue({InputEvent::Type::FocusLost, 0, {}, {}});
+    }
+
+    void pumpEvents(Engine& engine) {
+        Input& input = engine.input();
+        using T = InputEvent::Type;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                engine.requestQuit();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) {
+                    break;
+                }
+                const SDL_Keycode key = e.key.keysym.sym;
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down &&
+                    (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    toggleFullScreen();
+                    break;
+                }
+                input.queue({down ? T::KeyDown : T::KeyUp, 0, {}, SDL_GetKeyName(key)});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    input.queue({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
+                                 0,
+                                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                                 {}});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+                    input.queue({T::PointerMove,
+                                 0,
+                                 {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                 {}});
+                }
+                break;
+            case SDL_FINGERDOWN:
+                input.queue({T::PointerDown,
+                             fingerPointer(e.tfinger.fingerId),
+                             fingerPosition(e.tfinger.x, e.tfinger.y),
+                             {}});
+                break;
+            case SDL_FINGERMOTION:
+                input.queue({T::PointerMove,
+                             fingerPointer(e.tfinger.fingerId),
+                             fingerPosition(e.tfinger.x, e.tfinger.y),
+                             {}});
+                break;
+            case SDL_FINGERUP:
+                input.queue({T::PointerUp,
+                             fingerPointer(e.tfinger.fingerId),
+                             fingerPosition(e.tfinger.x, e.tfinger.y),
+                             {}});
+                fingers_.erase(e.tfinger.fingerId);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    stickX_ = e.caxis.value;
+                    updatePadAxis(engine);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                padButton(engine, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    loseFocus(engine);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    SDL_PauseAudio(1);
+                    loseFocus(engine);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) {
+                        minimised_ = false;
+                        SDL_PauseAudio(0);
+                    }
+                    break;
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool minimised_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Sint16 stickX_ = 0;
+    bool dpadLeft_ = false;
+    bool dpadRight_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> createSdlWindowPlatform(Engine& engine, std::string& error) {
+    auto platform = std::make_unique<SdlWindowPlatform>();
+    if (!platform->open(engine, error)) {
+        return nullptr;
+    }
+    return platform;
+}
+
+} // namespace engine
