@@ -16,8 +16,11 @@ namespace engine {
 
 class Database;
 
+/// The store's file name inside the data folder (see defaultDataDir).
+constexpr const char* kStoreFileName = "prefs.db";
+
 class Store {
-public:
+  public:
     enum class Kind { Int, Float, String };
 
     struct Entry {
@@ -68,7 +71,7 @@ public:
     /// (the local game service). Null for an in-memory store.
     Database* database();
 
-private:
+  private:
     Store();
     struct Impl;
     std::unique_ptr<Impl> impl_;

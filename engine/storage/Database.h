@@ -1,0 +1,90 @@
+// A thin owner of one SQLite connection. It keeps SQLite's own header out of the rest of the
+// engine and turns its C calls into ones that cannot leak a handle or throw.
+//
+// Used by the preference store and by anything else that keeps tables in the same file (the
+// local game service's achievements and scores).
+#pragma once
+
+#include "engine/storage/Statement.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace engine {
+
+class Database {
+  public:
+    /// How to open the file; combine with |.
+    enum OpenFlag : unsigned {
+        ReadOnly = 1u << 0,
+        ReadWrite = 1u << 1,
+        /// Create the file if it does not exist (with ReadWrite).
+        Create = 1u << 2,
+        /// Read-only, and promise SQLite that nobody changes the file meanwhile: it then takes
+        /// no locks and needs no -wal/-shm files, so a database in a folder we may not write can
+        /// still be read. Changes still sitting in a -wal file are not seen.
+        Immutable = 1u << 3,
+    };
+
+    /// SQLite's primary result codes that callers act on (same values as in sqlite3.h).
+    static constexpr int kOk = 0;
+    static constexpr int kError = 1;
+    static constexpr int kBusy = 5;
+    static constexpr int kReadOnly = 8;
+    static constexpr int kIoError = 10;
+    static constexpr int kCorrupt = 11;
+    static constexpr int kFull = 13;
+    static constexpr int kCantOpen = 14;
+    static constexpr int kConstraint = 19;
+    static constexpr int kNotADatabase = 26;
+
+    Database() = default;
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    /// Opens `file`, closing any connection held before. Note that SQLite reads nothing at
+    /// open: a file that is not a database is only reported by the first statement run on it.
+    bool open(const std::filesystem::path& file, unsigned flags = ReadWrite | Create);
+    /// Closes the connection. Statements still alive keep it until they are destroyed.
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    /// True when the connection cannot write (opened read-only, or the file is read-only).
+    bool isReadOnly() const;
+    const std::filesystem::path& file() const { return file_; }
+
+    /// Runs one or more SQL statements, ignoring any rows they produce.
+    bool exec(const std::string& sql);
+    /// Prepares one statement; check valid() on the result. `reused` tells SQLite the
+    /// statement will be kept and run many times.
+    Statement prepare(std::string_view sql, bool reused = true);
+    /// Runs one statement and gives the first column of its first row as text (for PRAGMAs).
+    /// False if it fails or returns no row.
+    bool queryText(std::string_view sql, std::string& result);
+
+    /// The rowid of the last successful INSERT on this connection.
+    std::int64_t lastInsertRowId() const;
+    /// Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+    /// SQLite's primary result code of the last failure on this connection (0 if none).
+    int errorCode() const { return errorCode_; }
+    /// A readable reason for the last failure, or empty.
+    const std::string& errorMessage() const { return errorMessage_; }
+
+  private:
+    void recordError(int code, const char* message);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    int errorCode_ = 0;
+    std::string errorMessage_;
+};
+
+} // namespace engine

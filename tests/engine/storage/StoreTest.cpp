@@ -1,0 +1,468 @@
+#include "engine/storage/Store.h"
+
+#include "engine/storage/Database.h"
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/TempFolder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+using testing::TempFolder;
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+
+    /// Closes the current store (if any) and opens the file again, as a restart would.
+    Store& reopen() {
+        store.reset();
+        store = Store::open(file);
+        return *store;
+    }
+
+    std::uintmax_t fileSize(const std::filesystem::path& path) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        return error ? 0 : size;
+    }
+
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / kStoreFileName;
+    std::unique_ptr<Store> store;
+    LogCapture log;
+};
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(StoreTest, MissingKeysReadAsDefaults) {
+    reopen();
+    const auto memoryOnly = Store::inMemory();
+    for (Store* s : {store.get(), memoryOnly.get()}) {
+        EXPECT_FALSE(s->hasKey("missing"));
+        EXPECT_EQ(s->getInt("missing"), 0);
+        EXPECT_EQ(s->getFloat("missing"), 0.0f);
+        EXPECT_EQ(s->getString("missing"), "");
+        EXPECT_TRUE(s->entries().empty());
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+struct KindCase {
+    std::string key;
+    Store::Kind kind;
+    std::int32_t intValue;
+    float floatValue;
+    std::string stringValue;
+};
+
+void setCase(Store& store, const KindCase& c) {
+    switch (c.kind) {
+    case Store::Kind::Int:
+        store.setInt(c.key, c.intValue);
+        break;
+    case Store::Kind::Float:
+        store.setFloat(c.key, c.floatValue);
+        break;
+    case Store::Kind::String:
+        store.setString(c.key, c.stringValue);
+        break;
+    }
+}
+
+// Reads with the two wrong kinds first (they must give defaults), then the right one, which
+// must still give the stored value.
+void expectStored(const Store& store, const KindCase& c) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(store.hasKey(c.key));
+    if (c.kind != Store::Kind::Int) {
+        EXPECT_EQ(store.getInt(c.key), 0);
+    }
+    if (c.kind != Store::Kind::Float) {
+        EXPECT_EQ(store.getFloat(c.key), 0.0f);
+    }
+    if (c.kind != Store::Kind::String) {
+        EXPECT_EQ(store.getString(c.key), "");
+    }
+    switch (c.kind) {
+    case Store::Kind::Int:
+        EXPECT_EQ(store.getInt(c.key), c.intValue);
+        break;
+    case Store::Kind::Float:
+        EXPECT_TRUE(sameBits(store.getFloat(c.key), c.floatValue)) << store.getFloat(c.key);
+        break;
+    case Store::Kind::String:
+        EXPECT_EQ(store.getString(c.key), c.stringValue);
+        break;
+    }
+}
+
+TEST_F(StoreTest, ValuesKeepTheirKindAndSurviveReopening) {
+    using Kind = Store::Kind;
+    const std::vector<KindCase> cases = {
+        {"int.min", Kind::Int, std::numeric_limits<std::int32_t>::min(), 0, ""},
+        {"int.max", Kind::Int, std::numeric_limits<std::int32_t>::max(), 0, ""},
+        {"int.zero", Kind::Int, 0, 0, ""},
+        {"float.fraction", Kind::Float, 0, 0.1f, ""},
+        {"float.negative", Kind::Float, 0, -1234.5678f, ""},
+        {"float.smallest", Kind::Float, 0, std::numeric_limits<float>::denorm_min(), ""},
+        {"float.largest", Kind::Float, 0, std::numeric_limits<float>::max(), ""},
+        {"float.whole", Kind::Float, 0, 3.0f, ""},
+        {"string.empty", Kind::String, 0, 0, ""},
+        {"string.unicode", Kind::String, 0, 0, "Wahlkampf \xE2\x80\x94 \xE6\x8A\x95\xE7\xA5\xA8"},
+        {"string.embedded.nul", Kind::String, 0, 0, std::string("left\0right", 10)},
+        {"string.digits", Kind::String, 0, 0, "42"},
+    };
+    reopen();
+    for (const KindCase& c : cases) {
+        setCase(*store, c);
+    }
+    for (const KindCase& c : cases) {
+        expectStored(*store, c);
+    }
+    reopen();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->entries().size(), cases.size());
+    for (const KindCase& c : cases) {
+        expectStored(*store, c);
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(StoreTest, OverwriteReplacesValueAndKind) {
+    reopen();
+    store->setInt("round", 1);
+    store->setInt("round", 2);
+    store->setInt("round", 1); // back to an earlier value: must still be saved
+    store->setInt("side", 0);
+    store->setFloat("side", 0.0f); // same number, other kind
+    store->setString("name", "first");
+    store->setInt("name", 7);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "before reopening" : "after reopening");
+        EXPECT_EQ(store->getInt("round"), 1);
+        EXPECT_EQ(store->getInt("side"), 0);
+        EXPECT_TRUE(store->hasKey("side"));
+        ASSERT_EQ(store->entries().size(), 3u);
+        EXPECT_EQ(store->entries()[2].kind, Store::Kind::Float);
+        EXPECT_EQ(store->getString("name"), "");
+        EXPECT_EQ(store->getInt("name"), 7);
+        reopen();
+    }
+}
+
+TEST_F(StoreTest, EntriesAreSortedByKeyWithTheirValues) {
+    reopen();
+    store->setString("zeta", "last");
+    store->setInt("alpha", 5);
+    store->setFloat("Mid", 2.5f); // upper case sorts before lower case
+    store->setInt("alpha.b", 6);
+    const std::vector<Store::Entry> entries = reopen().entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].key, "Mid");
+    EXPECT_EQ(entries[0].kind, Store::Kind::Float);
+    EXPECT_EQ(entries[0].floatValue, 2.5f);
+    EXPECT_EQ(entries[1].key, "alpha");
+    EXPECT_EQ(entries[1].intValue, 5);
+    EXPECT_EQ(entries[2].key, "alpha.b");
+    EXPECT_EQ(entries[3].key, "zeta");
+    EXPECT_EQ(entries[3].kind, Store::Kind::String);
+    EXPECT_EQ(entries[3].stringValue, "last");
+}
+
+TEST_F(StoreTest, ClearRemovesEveryKeyOnDiskToo) {
+    reopen();
+    store->setInt("a", 1);
+    store->setString("b", "two");
+    store->clear();
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_TRUE(store->entries().empty());
+    EXPECT_TRUE(reopen().entries().empty());
+    // The same value as before the clear must be written again, not skipped as unchanged.
+    store->setInt("a", 1);
+    EXPECT_EQ(reopen().getInt("a"), 1);
+    EXPECT_EQ(store->entries().size(), 1u);
+}
+
+std::size_t rowsInDatabaseFileAlone(const std::filesystem::path& file) {
+    // An immutable open ignores the -wal file, so it sees only what was checkpointed.
+    Database database;
+    std::string rows;
+    if (!database.open(file, Database::Immutable) ||
+        !database.queryText("SELECT count(*) FROM preferences", rows)) {
+        return 0;
+    }
+    return std::stoul(rows);
+}
+
+TEST_F(StoreTest, WriteAheadLogIsFoldedInOnlyAtCheckpoint) {
+    reopen();
+    // SQLite's automatic checkpoint would run at 1000 pages; 1200 commits of a page each
+    // must all still be in the log.
+    const int sets = 1200;
+    for (int i = 0; i < sets; ++i) {
+        store->setInt("key" + std::to_string(i), i);
+    }
+    EXPECT_GE(fileSize(file.string() + "-wal"), sets * 4096u);
+    EXPECT_EQ(rowsInDatabaseFileAlone(file), 0u);
+    store->checkpoint();
+    EXPECT_EQ(rowsInDatabaseFileAlone(file), static_cast<std::size_t>(sets));
+    store->setInt("after", 1);
+    EXPECT_TRUE(log.lines().empty());
+    reopen();
+    EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(sets + 1));
+    EXPECT_EQ(store->getInt("key1199"), 1199);
+    EXPECT_EQ(store->getInt("after"), 1);
+}
+
+TEST_F(StoreTest, OtherTablesShareTheDatabaseFile) {
+    reopen();
+    ASSERT_NE(store->database(), nullptr);
+    ASSERT_TRUE(store->database()->exec("CREATE TABLE scores(player TEXT, points INTEGER);"
+                                        "INSERT INTO scores VALUES ('left', 120);"));
+    store->setInt("volume", 8);
+    reopen();
+    std::string points;
+    ASSERT_TRUE(store->database()->queryText("SELECT points FROM scores", points));
+    EXPECT_EQ(points, "120");
+    EXPECT_EQ(store->getInt("volume"), 8);
+    EXPECT_EQ(store->entries().size(), 1u);
+}
+
+TEST(InMemoryStoreTest, KeepsValuesWithoutAFile) {
+    auto store = Store::inMemory();
+    store->setInt("a", 3);
+    store->setString("b", "x");
+    store->checkpoint();
+    EXPECT_EQ(store->getInt("a"), 3);
+    EXPECT_EQ(store->getString("b"), "x");
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(store->file().empty());
+    EXPECT_EQ(store->database(), nullptr);
+    store->clear();
+    EXPECT_FALSE(store->hasKey("a"));
+}
+
+// --- Damaged files -------------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const std::filesystem::path& file);
+};
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out) {
+    *out << damageCase.name;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeGarbage(const std::filesystem::path& file) {
+    writeBytes(file, std::string(5000, 'x') + "this was never a database");
+    writeBytes(file.string() + "-wal", "not a log either");
+}
+
+// A real store whose pages after the first (the schema) are overwritten: the header is valid,
+// so this gets past the first statement and must be caught by the integrity check or a read.
+void overwritePages(const std::filesystem::path& file) {
+    {
+        auto store = Store::open(file);
+        for (int i = 0; i < 300; ++i) {
+            store->setString("key" + std::to_string(i), std::string(200, 'v'));
+        }
+    }
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(4096);
+    out << std::string(3 * 4096, '\x5a');
+}
+
+class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndStoreStartsEmpty) {
+    GetParam().damage(file);
+    const std::string damagedBytes = readBytes(file);
+    log.clear();
+
+    reopen();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->entries().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = item.path().filename().string();
+        if (std::regex_match(name, std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})"))) {
+            aside.push_back(item.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(log.lines()[0].find(aside[0].string()), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(readBytes(aside[0]), damagedBytes);
+
+    store->setInt("fresh", 1);
+    EXPECT_EQ(reopen().getInt("fresh"), 1);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
+                         ::testing::Values(DamageCase{"NotADatabase", writeGarbage},
+                                           DamageCase{"OverwrittenPages", overwritePages}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Files that cannot be written ----------------------------------------------------------
+
+TEST_F(StoreTest, FolderThatCannotBeCreatedKeepsValuesInMemory) {
+    // A plain file where the folder should be: works even for root, who ignores permissions.
+    writeBytes(folder.path() / "blocker", "");
+    file = folder.path() / "blocker" / kStoreFileName;
+    reopen();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    store->setInt("volume", 4);
+    store->setString("name", "x");
+    store->checkpoint();
+    EXPECT_EQ(store->getInt("volume"), 4);
+    EXPECT_EQ(store->getString("name"), "x");
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(StoreTest, ReadOnlyFolderKeepsSavedAndNewValuesInMemory) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root ignores folder permissions";
+    }
+    reopen().setInt("saved", 11);
+    store.reset();
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+    log.clear();
+
+    reopen();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(store->getInt("saved"), 11);
+    store->setInt("saved", 12);
+    store->setInt("new", 5);
+    EXPECT_EQ(store->getInt("saved"), 12);
+    EXPECT_EQ(store->getInt("new"), 5);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    reopen();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("saved"), 11);
+    EXPECT_FALSE(store->hasKey("new"));
+}
+
+TEST_F(StoreTest, FullDiskMidSessionKeepsValuesInMemory) {
+    reopen();
+    std::string pages;
+    ASSERT_TRUE(store->database()->queryText("PRAGMA page_count", pages));
+    // Caps the file a few pages past its current size, as a disk filling up would.
+    ASSERT_TRUE(
+        store->database()->exec("PRAGMA max_page_count=" + std::to_string(std::stoi(pages) + 8)));
+    const std::string bulky(2000, 'b');
+    int firstUnsaved = -1;
+    for (int i = 0; i < 200 && firstUnsaved < 0; ++i) {
+        store->setString("key" + std::to_string(i), bulky);
+        if (!store->persistent()) {
+            firstUnsaved = i;
+        }
+    }
+    ASSERT_GT(firstUnsaved, 0) << "the cap never stopped a write, or stopped the first";
+    EXPECT_EQ(store->getString("key" + std::to_string(firstUnsaved)), bulky);
+    store->setInt("after", 1);
+    store->clear();
+    store->setInt("after.clear", 2);
+    EXPECT_EQ(store->getInt("after.clear"), 2);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // Everything before the failing set is on disk; nothing from it on, clear included.
+    reopen();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(firstUnsaved));
+    EXPECT_EQ(store->getString("key0"), bulky);
+    EXPECT_FALSE(store->hasKey("key" + std::to_string(firstUnsaved)));
+    EXPECT_FALSE(store->hasKey("after.clear"));
+}
+
+// --- Where the store lives -----------------------------------------------------------------
+
+class EnvironmentGuard {
+  public:
+    explicit EnvironmentGuard(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& name : names_) {
+            const char* value = std::getenv(name.c_str());
+            saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~EnvironmentGuard() {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            set(names_[i], saved_[i]);
+        }
+    }
+    static void set(const std::string& name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(DefaultDataDirTest, PrefersOverrideThenEnvironment) {
+    EnvironmentGuard guard({"BALLOTBRAWL_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+    using Maybe = std::optional<std::string>;
+    struct Case {
+        const char* override;
+        Maybe dataDir, xdg, home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/o", "/d", "/x", "/h", "/o"},
+        {"", "/d", "/x", "/h", "/d"},
+        {"", std::nullopt, "/x", "/h", "/x/ballotbrawl"},
+        {"", "", "/x", "/h", "/x/ballotbrawl"},
+        {"", std::nullopt, "relative", "/h", "/h/.local/share/ballotbrawl"},
+        {"", std::nullopt, std::nullopt, "/h", "/h/.local/share/ballotbrawl"},
+        {"", std::nullopt, "", "/h", "/h/.local/share/ballotbrawl"},
+        {"", std::nullopt, std::nullopt, std::nullopt, "ballotbrawl"},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard::set("BALLOTBRAWL_DATA_DIR", c.dataDir);
+        EnvironmentGuard::set("XDG_DATA_HOME", c.xdg);
+        EnvironmentGuard::set("HOME", c.home);
+        EXPECT_EQ(defaultDataDir(c.override), std::filesystem::path(c.expected))
+            << "override=" << c.override << " data=" << c.dataDir.value_or("(unset)")
+            << " xdg=" << c.xdg.value_or("(unset)") << " home=" << c.home.value_or("(unset)");
+    }
+}
+
+} // namespace
+} // namespace engine
