@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WavReader.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,12 +15,15 @@ struct SwsContext;
 namespace bb::video {
 
 /// Encodes 32-bit BGRA frames (cairo's pixel layout) into an H.264 yuv420p MP4, the format
-/// every platform's video player accepts.
+/// every platform's video player accepts, with an optional AAC sound track.
 class VideoEncoder {
   public:
-    /// Opens `path` for a `width` x `height` video at `fps` frames per second.
-    /// Throws std::runtime_error when the encoder or file cannot be set up.
-    VideoEncoder(const std::string& path, int width, int height, int fps);
+    /// Opens `path` for a `width` x `height` video at `fps` frames per second. With `sound`,
+    /// that audio plays along from the first frame, cut to the pictures' length; it must
+    /// outlive the encoder.
+    /// Throws std::runtime_error when an encoder or the file cannot be set up.
+    VideoEncoder(const std::string& path, int width, int height, int fps,
+                 const PcmAudio* sound = nullptr);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
@@ -31,7 +36,10 @@ class VideoEncoder {
     void finish();
 
   private:
-    void send(AVFrame* frame);
+    void openSound(const PcmAudio& sound);
+    void encodeSound(std::size_t end, bool last);
+    std::size_t soundFramesAt(std::int64_t pictures) const;
+    void send(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
     void release();
 
     AVFormatContext* format_ = nullptr;
@@ -41,6 +49,12 @@ class VideoEncoder {
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
     std::int64_t nextPts_ = 0;
+    int fps_ = 30;
+    const PcmAudio* sound_ = nullptr;
+    AVCodecContext* soundCodec_ = nullptr;
+    AVStream* soundStream_ = nullptr;
+    AVFrame* soundFrame_ = nullptr;
+    std::size_t soundPos_ = 0; // sample frames already encoded
     bool finished_ = false;
 };
 

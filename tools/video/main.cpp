@@ -1,7 +1,7 @@
 // bb_introvideo: draws the intro title sequence frame by frame and encodes it as
 // introvideo.mp4 (1280x720, 30 fps, H.264 yuv420p).
 //
-//   bb_introvideo OUTPUT.mp4
+//   bb_introvideo OUTPUT.mp4 [SOUNDTRACK.wav]
 
 #include "IntroAnimation.h"
 #include "VideoEncoder.h"
@@ -13,8 +13,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bb_introvideo OUTPUT.mp4\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bb_introvideo OUTPUT.mp4 [SOUNDTRACK.wav]\n");
         return 2;
     }
     constexpr int kFps = 30;
@@ -31,8 +31,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         const IntroAnimation animation;
+        bb::video::PcmAudio sound;
+        if (argc == 3)
+            sound = bb::video::WavReader::read(argv[2]);
         bb::video::VideoEncoder encoder(argv[1], IntroAnimation::kWidth, IntroAnimation::kHeight,
-                                        kFps);
+                                        kFps, argc == 3 ? &sound : nullptr);
         const int frames = static_cast<int>(std::lround(IntroAnimation::kDuration * kFps));
         for (int i = 0; i < frames; ++i) {
             animation.draw(cr.get(), static_cast<double>(i) / kFps);
