@@ -26,6 +26,7 @@ void installEngineSystems(Engine& engine) {
     installAnimationSystem(engine);
     installAudioSystem(engine);
     installUiSystem(engine);
+    installRenderSystem(engine);
     installHeadlessServices(engine);
 }
 

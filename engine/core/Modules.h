@@ -17,6 +17,7 @@ void installPhysicsSystem(Engine& engine);
 void installAnimationSystem(Engine& engine);
 void installAudioSystem(Engine& engine);
 void installUiSystem(Engine& engine);
+void installRenderSystem(Engine& engine);
 /// The headless stand-ins of the platform services, recording what they are asked.
 void installHeadlessServices(Engine& engine);
 
