@@ -1,0 +1,114 @@
+#include "tests/engine/animation/AnimationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using animation_testing::AnimationFixture;
+using animation_testing::AnimProbe;
+using animation_testing::LogLines;
+
+class AnimatorEvents : public AnimationFixture {};
+
+TEST_F(AnimatorEvents, CallEveryComponentOnTheFrameTheyArePassedWithTheirArgument) {
+    writeController("swing_events", R"json({
+        "states": [{"name": "Swing", "clip": "swing"}],
+        "clips": {"swing": {"length": 0.5, "events": [
+            {"time": 0.21, "method": "takeSound", "clip": "thud"},
+            {"time": 0, "method": "takeText", "string": "start"},
+            {"time": 0.09, "method": "hitWith", "int": 3},
+            {"time": 0.09, "method": "takeFloat", "float": 0.5},
+            {"time": 0.5, "method": "hit"}]}}})json");
+    makeEngine();
+    engine::AudioClip thud;
+    thud.name = "thud";
+    eng().assets().addClip(thud);
+    loadDoor("swing_events");
+    AnimProbe& second = door().addComponent<AnimProbe>();
+
+    eng().runFrames(40);
+
+    // 1/60 s frames: 0.09 s is passed in frame 6, 0.21 s in frame 13, the end in frame 30.
+    const std::vector<std::string> expected = {"takeText(start)@1", "hitWith(3)@6",
+                                               "takeFloat(0.500000)@6", "takeSound(thud)@13",
+                                               "hit()@30"};
+    EXPECT_EQ(probe().calls, expected);
+    EXPECT_EQ(second.calls, expected);
+}
+
+TEST_F(AnimatorEvents, FireOncePerPassOfALoopIncludingSeveralPassesInOneFrame) {
+    writeController("spin_events", R"json({
+        "states": [{"name": "Spin", "clip": "spin"}],
+        "clips": {"spin": {"length": 0.25, "loop": true, "events": [
+            {"time": 0.1, "method": "hitWith", "int": 1},
+            {"time": 0, "method": "hit"}]}}})json");
+    loadDoor("spin_events");
+
+    eng().runFrames(57); // 0.95 s: passes start at 0, 0.25, 0.5 and 0.75
+    EXPECT_EQ(probe().count("hit()"), 4);
+    EXPECT_EQ(probe().count("hitWith(1)"), 4);
+
+    probe().calls.clear();
+    animator().speed = 30.0f; // one frame now covers 0.5 s: 0.95 → 1.45
+    eng().runFrames(1);
+    const std::vector<std::string> inTimeOrder = {"hit()@58", "hitWith(1)@58", "hit()@58",
+                                                  "hitWith(1)@58"};
+    EXPECT_EQ(probe().calls, inTimeOrder);
+}
+
+TEST_F(AnimatorEvents, DoNotFireForAStateLeftBeforeReachingThem) {
+    writeController("charge_events", R"json({
+        "parameters": [{"name": "Charge", "type": "trigger"}, {"name": "Cancel", "type": "trigger"}],
+        "states": [{"name": "Idle"}, {"name": "Charge", "clip": "charge"}],
+        "transitions": [
+            {"from": "Idle", "to": "Charge", "conditions": [{"parameter": "Charge"}]},
+            {"from": "any state", "to": "Idle", "conditions": [{"parameter": "Cancel"}]}],
+        "clips": {"charge": {"length": 1, "events": [{"time": 0.5, "method": "hit"}]}}})json");
+    loadDoor("charge_events");
+
+    animator().setTrigger("Charge");
+    eng().runFrames(10);
+    ASSERT_EQ(animator().currentState(), "Charge");
+    animator().setTrigger("Cancel");
+    eng().runFrames(60);
+    EXPECT_EQ(animator().currentState(), "Idle");
+    EXPECT_EQ(probe().count("hit"), 0);
+
+    // The same clip played past the event does fire it, once.
+    animator().setTrigger("Charge");
+    eng().runFrames(60);
+    EXPECT_EQ(probe().count("hit"), 1);
+}
+
+TEST_F(AnimatorEvents, ThatChangeTheStateDropTheOldStatesRemainingEvents) {
+    writeController("jump_events", R"json({
+        "states": [{"name": "Swing", "clip": "swing"}, {"name": "Idle"}],
+        "clips": {"swing": {"length": 1, "events": [
+            {"time": 0.05, "method": "jumpTo", "string": "Idle"},
+            {"time": 0.05, "method": "hit"},
+            {"time": 0.5, "method": "hit"}]}}})json");
+    loadDoor("jump_events");
+    animator().speed = 60.0f; // the first frame passes the whole clip
+
+    eng().runFrames(3);
+
+    EXPECT_EQ(probe().calls, std::vector<std::string>{"jumpTo(Idle)@1"});
+    EXPECT_EQ(animator().currentState(), "Idle");
+}
+
+TEST_F(AnimatorEvents, NamingAMethodNoComponentHasLogOnceAndOthersStillFire) {
+    writeController("missing_method_events", R"json({
+        "states": [{"name": "Spin", "clip": "spin"}],
+        "clips": {"spin": {"length": 0.1, "loop": true, "events": [
+            {"time": 0.05, "method": "noSuchMethod"},
+            {"time": 0.05, "method": "hit"}]}}})json");
+    LogLines log;
+    loadDoor("missing_method_events");
+
+    eng().runFrames(60);
+
+    EXPECT_EQ(log.count({"noSuchMethod", "missing_method_events", "/Door"}), 1);
+    EXPECT_EQ(probe().count("hit"), 10);
+}
+
+} // namespace
