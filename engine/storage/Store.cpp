@@ -478,9 +478,9 @@ void Store::checkpoint() {
         }
         return;
     }
-    // The first commit after a checkpoint starts the log over from its beginning, and right
-    // after the checkpoint's fsyncs that commit was seen to take up to several milliseconds.
-    // Paying for it here, during the scene load, keeps it out of the next set.
+    // The first commit after a checkpoint starts the log over from its beginning, and SQLite
+    // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made here,
+    // during the scene load, takes that fsync out of the next set.
     const bool restarted = impl_->restartLog.step() == Statement::StepResult::Done;
     impl_->restartLog.reset();
     if (!restarted) {
