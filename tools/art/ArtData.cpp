@@ -21,8 +21,8 @@ nlohmann::json ArtData::read(const fs::path& file) {
 
 ArtData::ArtData(const fs::path& root)
     : style(read(root / "art/style.json")), ui(read(root / "art/ui.json")),
-      arenas(read(root / "art/arenas.json")), palette(read(root / "art/palette.json")),
-      rig(read(root / "art/rig.json")),
+      arenas(read(root / "art/arenas.json")), screens(read(root / "art/screens.json")),
+      palette(read(root / "art/palette.json")), rig(read(root / "art/rig.json")),
       fighters(loadFighterLooks(read(root / "data/roster.json"), read(root / "art/fighters.json"),
                                 palette)) {}
 

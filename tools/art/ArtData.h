@@ -21,6 +21,7 @@ struct ArtData {
     nlohmann::json style;
     nlohmann::json ui;
     nlohmann::json arenas;
+    nlohmann::json screens;
     Palette palette;
     Rig rig;
     std::vector<FighterLook> fighters;

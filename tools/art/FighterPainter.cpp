@@ -47,6 +47,15 @@ void FighterPainter::paintPart(cairo_t* cr, const std::string& picture) const {
     }
 }
 
+void paintIdleFigure(cairo_t* cr, const FighterLook& look, const Ink& ink, const Rig& rig, double x,
+                     double groundY, double scale, bool faceRight) {
+    cairo_save(cr);
+    cairo_translate(cr, x, groundY);
+    cairo_scale(cr, faceRight ? -scale : scale, scale);
+    FighterPainter(look, ink, rig).paintFigure(cr, rig.placeIdle());
+    cairo_restore(cr);
+}
+
 void enterPlacedPart(cairo_t* cr, const PlacedPart& p, double scale) {
     cairo_translate(cr, p.x * scale, -p.y * scale);
     // World angles turn counter-clockwise with y up; cairo's y points down.

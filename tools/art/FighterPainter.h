@@ -28,6 +28,11 @@ class FighterPainter {
     const Rig& rig_;
 };
 
+/// Paints the fighter standing in the rig's idle pose with its feet at (x, groundY), `scale`
+/// pixels per world unit, mirrored when `faceRight` (as the game mirrors the player's fighter).
+void paintIdleFigure(cairo_t* cr, const FighterLook& look, const Ink& ink, const Rig& rig, double x,
+                     double groundY, double scale, bool faceRight);
+
 /// Moves the context to a placed part: afterwards the part's pivot is at the origin and its
 /// frame turned as placed. `scale` converts world units to the context's units; `y` flips.
 void enterPlacedPart(cairo_t* cr, const PlacedPart& p, double scale);

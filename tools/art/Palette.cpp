@@ -24,6 +24,18 @@ Colour Palette::resolve(const std::string& word, const std::string& party) const
         const PartyColours& p = this->party(party);
         return word == "party" ? p.main : (word == "partyDark" ? p.dark : p.light);
     }
+    // A party's own name picks its colour anywhere: "Republican", "DemocraticDark", ...
+    for (const auto& [name, colours] : parties_) {
+        if (word == name) {
+            return colours.main;
+        }
+        if (word == name + "Dark") {
+            return colours.dark;
+        }
+        if (word == name + "Light") {
+            return colours.light;
+        }
+    }
     if (word == "outline") {
         return outline_;
     }
