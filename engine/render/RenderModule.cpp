@@ -1,7 +1,14 @@
 #include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
-void registerRenderComponents() {}
+void registerRenderComponents() {
+    auto& registry = TypeRegistry::instance();
+    Camera::reflect(registry.add<Camera>("Camera"));
+    SpriteRenderer::reflect(registry.add<SpriteRenderer>("SpriteRenderer"));
+}
 
 } // namespace engine

@@ -1,9 +1,35 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiScreenLocator.h"
+#include "engine/ui/UiSystem.h"
+
+#include <memory>
 
 namespace engine {
 
-void registerUiComponents() {}
+void registerUiComponents() {
+    auto& registry = TypeRegistry::instance();
+    Canvas::reflect(registry.add<Canvas>("Canvas"));
+    RectTransform::reflect(registry.add<RectTransform>("RectTransform"));
+    Image::reflect(registry.add<Image>("Image"));
+    Button::reflect(registry.add<Button>("Button"));
+    Text::reflect(registry.add<Text>("Text"));
+}
 
-void installUiSystem(Engine&) {}
+void installUiSystem(Engine& engine) {
+    // The window backend may have installed the real screen already; keep it if so.
+    if (!engine.service<Screen>()) {
+        engine.setService<Screen>(std::make_shared<Screen>());
+    }
+    engine.setService<ScreenLocator>(std::make_shared<UiScreenLocator>(engine));
+    engine.addSystem(std::make_unique<UiSystem>());
+}
 
 } // namespace engine

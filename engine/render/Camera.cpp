@@ -1,0 +1,71 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+
+#include <cmath>
+
+namespace engine {
+
+Camera* Camera::main(World& world) {
+    Camera* firstShown = nullptr;
+    for (Component* c : world.components()) {
+        auto* camera = dynamic_cast<Camera*>(c);
+        if (!camera || !camera->created() || !camera->object().activeInHierarchy() ||
+            camera->object().removalRequested()) {
+            continue;
+        }
+        if (camera->object().tag() == "MainCamera") {
+            return camera;
+        }
+        if (!firstShown) {
+            firstShown = camera;
+        }
+    }
+    return firstShown;
+}
+
+bool Camera::canProject(const Screen& screen) const {
+    return screen.hasArea() && std::isfinite(halfHeight) && halfHeight > 0.0f;
+}
+
+float Camera::pixelsPerUnit(const Screen& screen) const {
+    return canProject(screen) ? static_cast<float>(screen.height) / (2.0f * halfHeight) : 0.0f;
+}
+
+float Camera::halfWidth(const Screen& screen) const {
+    return canProject(screen)
+               ? halfHeight * static_cast<float>(screen.width) / static_cast<float>(screen.height)
+               : 0.0f;
+}
+
+Vec3 Camera::screenToWorld(Vec2 pixel, const Screen& screen) const {
+    const Vec3 eye = object().worldPosition();
+    if (!canProject(screen)) {
+        return {eye.x, eye.y, 0.0f};
+    }
+    const float ppu = pixelsPerUnit(screen);
+    const Vec2 centre = screen.size() * 0.5f;
+    return {eye.x + (pixel.x - centre.x) / ppu, eye.y - (pixel.y - centre.y) / ppu, 0.0f};
+}
+
+Vec3 Camera::screenToWorld(Vec2 pixel) const {
+    return screenToWorld(pixel, screenOf(engine()));
+}
+
+Vec2 Camera::worldToScreen(Vec3 world, const Screen& screen) const {
+    const Vec2 centre = screen.size() * 0.5f;
+    if (!canProject(screen)) {
+        return centre;
+    }
+    const Vec3 eye = object().worldPosition();
+    const float ppu = pixelsPerUnit(screen);
+    return {centre.x + (world.x - eye.x) * ppu, centre.y - (world.y - eye.y) * ppu};
+}
+
+Vec2 Camera::worldToScreen(Vec3 world) const {
+    return worldToScreen(world, screenOf(engine()));
+}
+
+} // namespace engine

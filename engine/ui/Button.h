@@ -1,0 +1,89 @@
+// An on-screen button. Its calls are data: three parallel lists per moment, e.g.
+//   "onClickTargets": ["/GameManager"], "onClickMethods": ["pauseplayBtn"], "onClickArgs": [""]
+// - onPress:   when the first pointer goes down on it,
+// - onRelease: when the last pointer holding it lets go, wherever that is (or when the button
+//              is hidden or removed while held, so a hold-to-act button never sticks on),
+// - onClick:   when a pointer that pressed it is released over it while it is interactable.
+// A button that is not interactable is drawn greyed, ignores presses and still blocks the
+// pointer from what lies underneath.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/ButtonAction.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+class Button : public Component {
+  public:
+    /// Whether the button can be pressed.
+    bool interactable = true;
+    std::vector<Link<Object>> onClickTargets;
+    std::vector<std::string> onClickMethods;
+    std::vector<std::string> onClickArgs;
+    std::vector<Link<Object>> onPressTargets;
+    std::vector<std::string> onPressMethods;
+    std::vector<std::string> onPressArgs;
+    std::vector<Link<Object>> onReleaseTargets;
+    std::vector<std::string> onReleaseMethods;
+    std::vector<std::string> onReleaseArgs;
+    /// Tints over the button's image for its three looks.
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    /// Whether a pointer is holding the button down.
+    bool pressed() const { return holds_ > 0; }
+    /// The tint of the current look: disabled, else pressed, else normal.
+    Color tint() const;
+
+    std::vector<ButtonAction> clickActions() const;
+    std::vector<ButtonAction> pressActions() const;
+    std::vector<ButtonAction> releaseActions() const;
+    /// Makes the click calls now, as a tap would; nothing when not interactable.
+    void click();
+
+    // Called by the UI's pointer routing.
+
+    /// A pointer went down on the button; false, with nothing done, when not interactable.
+    bool beginHold();
+    /// A pointer that `beginHold` accepted went up; `over` when it went up over this button.
+    void endHold(bool over);
+    /// A held button was hidden: its hold ends with the release calls and no click.
+    void abandonHold();
+    /// The scene is being replaced: holds end without calls into the scene being torn down.
+    void forgetHolds() { holds_ = 0; }
+
+    static void reflect(TypeBuilder<Button> t) {
+        t.field("interactable", &Button::interactable)
+            .field("onClickTargets", &Button::onClickTargets)
+            .field("onClickMethods", &Button::onClickMethods)
+            .field("onClickArgs", &Button::onClickArgs)
+            .field("onPressTargets", &Button::onPressTargets)
+            .field("onPressMethods", &Button::onPressMethods)
+            .field("onPressArgs", &Button::onPressArgs)
+            .field("onReleaseTargets", &Button::onReleaseTargets)
+            .field("onReleaseMethods", &Button::onReleaseMethods)
+            .field("onReleaseArgs", &Button::onReleaseArgs)
+            .field("normalColor", &Button::normalColor)
+            .field("pressedColor", &Button::pressedColor)
+            .field("disabledColor", &Button::disabledColor);
+    }
+
+  private:
+    /// Makes the calls; false if one of them removed this button (a scene loaded at once).
+    bool runAll(const std::vector<ButtonAction>& actions);
+    /// Ends one hold; false if the release calls removed this button.
+    bool releaseOne();
+
+    int holds_ = 0;
+};
+
+} // namespace engine

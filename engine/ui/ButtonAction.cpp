@@ -1,0 +1,92 @@
+#include "engine/ui/ButtonAction.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+MethodArg convert(const std::string& text, ArgKind kind, Engine& engine, const std::string& where) {
+    if (text.empty() || kind == ArgKind::None) {
+        return {};
+    }
+    auto warn = [&](const char* wanted) {
+        logOnce("button-arg:" + where, LogLevel::Warning,
+                where + ": argument '" + text + "' is not " + wanted);
+    };
+    switch (kind) {
+    case ArgKind::Int:
+    case ArgKind::Float: {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+            warn("a number");
+            return {};
+        }
+        if (kind == ArgKind::Int) {
+            return static_cast<int>(value);
+        }
+        return static_cast<float>(value);
+    }
+    case ArgKind::String:
+        return text;
+    case ArgKind::Clip: {
+        const AudioClip* clip = engine.assets().clip(text);
+        if (!clip) {
+            warn("a known sound clip");
+        }
+        return clip;
+    }
+    case ArgKind::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void ButtonAction::run(Engine& engine, const std::string& buttonPath) const {
+    Object* object = target.get();
+    const std::string where = "button '" + buttonPath + "' call '" + method + "'";
+    if (!object || object->removalRequested()) {
+        logOnce("button-target:" + where, LogLevel::Warning, where + " has no target object");
+        return;
+    }
+    for (const auto& component : object->components()) {
+        const ComponentType* type = TypeRegistry::instance().typeOf(*component);
+        const MethodInfo* info = type ? type->findMethod(method) : nullptr;
+        if (info) {
+            TypeRegistry::invoke(*component, method, convert(argument, info->arg, engine, where));
+            return;
+        }
+    }
+    logOnce("button-method:" + where, LogLevel::Warning,
+            where + ": no component of '" + object->path() + "' has that method");
+}
+
+std::vector<ButtonAction> ButtonAction::zip(const std::vector<Link<Object>>& targets,
+                                            const std::vector<std::string>& methods,
+                                            const std::vector<std::string>& arguments) {
+    std::vector<ButtonAction> out;
+    out.reserve(methods.size());
+    for (std::size_t i = 0; i < methods.size(); ++i) {
+        ButtonAction a;
+        if (i < targets.size()) {
+            a.target = targets[i];
+        }
+        a.method = methods[i];
+        if (i < arguments.size()) {
+            a.argument = arguments[i];
+        }
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+} // namespace engine
