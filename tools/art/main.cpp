@@ -14,9 +14,11 @@
 #include "tools/art/ScreenGenerator.h"
 #include "tools/art/UiGenerator.h"
 
+#include <cairo.h>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fontconfig/fontconfig.h>
 #include <string>
 
 namespace {
@@ -60,9 +62,7 @@ int generate(const std::string& assets, const std::string& outDir, const std::st
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     try {
         if (argc >= 4 && std::string(argv[1]) == "--sheet") {
             const std::string filter = argc >= 5 ? argv[4] : "";
@@ -82,4 +82,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bb_artgen: %s\n", e.what());
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // Drop cairo's and fontconfig's caches so leak checkers see only our own allocations.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return status;
 }
