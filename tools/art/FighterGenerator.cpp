@@ -171,10 +171,12 @@ Canvas FighterGenerator::special(const FighterLook& look) const {
     cairo_fill(cr);
     cairo_pattern_destroy(bg);
     cairo_save(cr);
+    shapes::ellipse(cr, size / 2.0, size / 2.0, r, r);
+    cairo_clip(cr);
     cairo_translate(cr, size / 2.0, size / 2.0);
     if (look.heldWeapon) {
         cairo_rotate(cr, -M_PI / 4.0);
-        HeldPropPainter(look, data_.palette).paintIcon(cr, r * 2.1, data_.palette.outline());
+        HeldPropPainter(look, data_.palette).paintIcon(cr, r * 1.85, data_.palette.outline());
     } else {
         cairo_scale(cr, r * 1.45, r * 1.45);
         ThrownPropPainter(look, data_.palette).paint(cr);

@@ -24,8 +24,8 @@ void paintHandPointer(cairo_t* cr, const Ink& ink, double tipX, double tipY, dou
     shapes::roundedRect(cr, -0.12, 0.4, 0.46, 0.36, 0.14);
     unit.shaded(cr, glove);
     cairo_save(cr);
-    cairo_translate(cr, -0.12, 0.5);
-    cairo_rotate(cr, -0.7);
+    cairo_translate(cr, -0.1, 0.56);
+    cairo_rotate(cr, 0.9);
     shapes::roundedRect(cr, -0.06, -0.14, 0.12, 0.26, 0.06);
     cairo_restore(cr);
     unit.shaded(cr, glove);

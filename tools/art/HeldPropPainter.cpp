@@ -41,10 +41,11 @@ void HeldPropPainter::paint(cairo_t* cr, const Ink& ink) const {
 void HeldPropPainter::paintIcon(cairo_t* cr, double length, const Colour& outline) const {
     const double scale = length / (kBottom - kTop);
     cairo_save(cr);
-    cairo_scale(cr, scale, scale);
+    // Long thin weapons vanish in a small round icon: draw them half again as thick.
+    cairo_scale(cr, scale * 1.6, scale);
     cairo_translate(cr, 0.0, -(kTop + kBottom) / 2.0);
     // Icons are seen small: a heavier outline than on the fighter.
-    paint(cr, Ink(outline, 4.5 / scale, 0.32, 0.3));
+    paint(cr, Ink(outline, 3.4 / scale, 0.32, 0.3));
     cairo_restore(cr);
 }
 

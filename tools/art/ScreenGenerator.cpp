@@ -197,18 +197,18 @@ void ScreenGenerator::campaign() {
             // Wash the scene in the party's colour, then line up three of its fighters.
             cairo_set_source_rgba(cr, pc.dark.r, pc.dark.g, pc.dark.b, 0.35);
             cairo_paint(cr);
-            fighters(cr, def.at("fighters"), height_ * 0.96, 92, false);
+            fighters(cr, def.at("fighters"), height_ * 0.96, 88, false);
             const Ink ink = data_.pictureInk(1.3);
-            ui::ribbon(cr, ink, width_ * 0.16, width_ * 0.84, 118, 120, pc.main);
-            ink.text(cr, def.at("title").get<std::string>(), 78, width_ / 2.0, 146, kWhite,
+            ui::ribbon(cr, ink, width_ * 0.16, width_ * 0.84, 96, 110, pc.main);
+            ink.text(cr, def.at("title").get<std::string>(), 72, width_ / 2.0, 122, kWhite,
                      pc.light.lighter(0.5), width_ * 0.64, 1.1);
-            shapes::roundedRect(cr, width_ * 0.18, 200, width_ * 0.64, 64, 32);
+            shapes::roundedRect(cr, width_ * 0.18, 168, width_ * 0.64, 58, 29);
             ink.flat(cr, Colour{0.05, 0.05, 0.12, 0.75});
-            ink.text(cr, def.at("subtitle").get<std::string>(), 32, width_ / 2.0, 243, kWhite,
+            ink.text(cr, def.at("subtitle").get<std::string>(), 30, width_ / 2.0, 207, kWhite,
                      kWhite, width_ * 0.6, 0.6);
             const std::string step = std::to_string(i + 1) + " / " + std::to_string(list.size());
             ink.text(cr, step, 34, width_ * 0.08, 60, kWhite, pc.light, 0, 0.7);
-            hint(cr, 305);
+            hint(cr, 268);
             out_.write(c, kFolder, "campaign_" + party + "_" + std::to_string(i + 1));
         }
     }
@@ -221,23 +221,22 @@ void ScreenGenerator::tutorial() {
     for (const auto& step : t.at("steps")) {
         Canvas c(width_, height_);
         cairo_t* cr = c.cr();
-        // Dim the screen with holes over the controls it explains.
-        cairo_rectangle(cr, 0, 0, width_, height_);
+        // Dim the screen, then clear holes over the controls it explains.
+        cairo_set_source_rgba(cr, shade.r, shade.g, shade.b, shade.a);
+        cairo_paint(cr);
         auto spot = [&](const nlohmann::json& tg) {
             const double rx = tg.at(2).get<double>();
             const double ry = tg.size() > 3 ? tg.at(3).get<double>() : rx;
             shapes::ellipse(cr, tg.at(0).get<double>(), tg.at(1).get<double>(), rx, ry);
         };
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         for (const auto& tg : step.at("targets")) {
             spot(tg);
+            cairo_fill(cr);
         }
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_set_source_rgba(cr, shade.r, shade.g, shade.b, shade.a);
-        cairo_fill(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         for (const auto& tg : step.at("targets")) {
             spot(tg);
-            cairo_set_dash(cr, nullptr, 0, 0);
             Ink::line(cr, Colour{1.0, 0.86, 0.3, 1}, 7);
         }
         const auto& first = step.at("targets").at(0);
@@ -251,7 +250,7 @@ void ScreenGenerator::tutorial() {
                          200);
         const double boxY = ty < height_ / 2.0 ? height_ * 0.55 : height_ * 0.12;
         shapes::roundedRect(cr, width_ * 0.12, boxY, width_ * 0.76, 110, 30);
-        ink.shaded(cr, Colour{0.17, 0.19, 0.32, 0.95});
+        ink.flat(cr, Colour{0.17, 0.19, 0.32, 0.95});
         ink.text(cr, step.at("caption").get<std::string>(), 38, width_ / 2.0, boxY + 68, kWhite,
                  Colour{1.0, 0.92, 0.7, 1}, width_ * 0.72, 0.7);
         hint(cr, boxY + 160);
