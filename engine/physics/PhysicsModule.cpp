@@ -1,9 +1,22 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Modules.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
-void registerPhysicsComponents() {}
+void registerPhysicsComponents() {
+    auto& registry = TypeRegistry::instance();
+    Rigidbody2D::reflect(registry.add<Rigidbody2D>("Rigidbody2D"));
+    BoxCollider2D::reflect(registry.add<BoxCollider2D>("BoxCollider2D"));
+}
 
-void installPhysicsSystem(Engine&) {}
+void installPhysicsSystem(Engine& engine) {
+    if (!engine.system<PhysicsSystem>()) {
+        engine.addSystem(std::make_unique<PhysicsSystem>());
+    }
+}
 
 } // namespace engine

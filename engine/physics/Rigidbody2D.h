@@ -1,0 +1,93 @@
+// A body that moves under physics (dynamic), moves only when code moves it (kinematic) or never
+// moves (static). Every collider on its object and on descendants without a body of their own
+// belongs to it. The physics system writes the body's position (and turn, unless the rotation
+// is fixed) back to the object after every step.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsSystem;
+
+class Rigidbody2D final : public Component {
+  public:
+    /// "dynamic", "kinematic" or "static".
+    std::string bodyType = "dynamic";
+    /// Kilograms, spread over the body's solid colliders.
+    float mass = 1.0f;
+    /// Multiplies the world's gravity for this body.
+    float gravityScale = 1.0f;
+    /// The body never turns (fighters stay upright).
+    bool fixedRotation = false;
+    /// Slows the body down over time (per second); 0 keeps it going.
+    float linearDamping = 0.0f;
+    float angularDamping = 0.0f;
+
+    Rigidbody2D() = default;
+    ~Rigidbody2D() override;
+
+    /// World units per second.
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    /// Adds an impulse (kg · units/s) at the centre of mass.
+    void addImpulse(Vec2 impulse);
+    /// Adds a torque (N · units) for the next physics step.
+    void addTorque(float torque);
+    /// A kinematic body stops and holds still until code moves it; switching back to dynamic
+    /// lets physics take it again.
+    void setKinematic(bool kinematic);
+    bool isKinematic() const { return bodyType == "kinematic"; }
+    void setGravityScale(float scale);
+    /// The body's position in world units (the object's when the body is not in the world).
+    Vec2 position() const;
+    /// Whether the body takes part in the physics world now (shown and not removed).
+    bool inWorld() const;
+
+    void awake() override;
+    void onDestroy() override;
+
+    static void reflect(TypeBuilder<Rigidbody2D> t) {
+        t.field("bodyType", &Rigidbody2D::bodyType)
+            .field("mass", &Rigidbody2D::mass)
+            .field("gravityScale", &Rigidbody2D::gravityScale)
+            .field("fixedRotation", &Rigidbody2D::fixedRotation)
+            .field("linearDamping", &Rigidbody2D::linearDamping)
+            .field("angularDamping", &Rigidbody2D::angularDamping)
+            .method("setGravityScale", &Rigidbody2D::setGravityScale)
+            .method("addTorque", &Rigidbody2D::addTorque);
+    }
+
+  private:
+    friend class PhysicsSystem;
+
+    PhysicsSystem* system_ = nullptr;
+    std::size_t index_ = 0; ///< place in the system's body list
+    b2Body* body_ = nullptr;
+    Vec2 pendingVelocity_; ///< a velocity set before the body exists
+
+    // What Box2D was last told, so that field writes from data or code are noticed.
+    std::string appliedType_;
+    float appliedMass_ = 0.0f;
+    float appliedGravityScale_ = 0.0f;
+    bool appliedFixedRotation_ = false;
+    float appliedLinearDamping_ = 0.0f;
+    float appliedAngularDamping_ = 0.0f;
+
+    // The object's world placement, worked out once per step for the body and its colliders.
+    Placement frame_;
+    std::uint64_t frameStamp_ = 0;
+    // A collider's outline moved on the body: Box2D's broad phase must hear of it before the
+    // step, or a contact with the moved outline would start one step late.
+    bool geometryMoved_ = false;
+};
+
+} // namespace engine
