@@ -17,6 +17,7 @@ TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndEveryFrame) {
         EXPECT_EQ(image.fillAmount(), c[1]) << c[0];
     }
 
+    ui_testing::registerOnce();
     auto game = testing_support::makeEngine();
     testing_support::loadScene(*game, ui_testing::uiScene(R"(
         {"name": "Bar", "components": [{"type": "RectTransform"},
@@ -36,6 +37,7 @@ TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndEveryFrame) {
 }
 
 TEST(TextTest, AlignmentsAreReadAndUnknownOnesFallBack) {
+    ui_testing::registerOnce();
     ui_testing::LogLines log;
     auto game = testing_support::makeEngine();
     testing_support::loadScene(*game, ui_testing::uiScene(R"(
