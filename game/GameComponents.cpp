@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/Sounds.h"
 
@@ -16,6 +17,7 @@ void registerGameComponents() {
     auto& registry = engine::TypeRegistry::instance();
     Sounds::reflect(registry.add<Sounds>("Sounds"));
     BackGroundMusic::reflect(registry.add<BackGroundMusic>("BackGroundMusic"));
+    PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
 }
 
 } // namespace game
