@@ -1,6 +1,18 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "game/fight/Borders.h"
+#include "game/fight/Character.h"
+#include "game/fight/CharacterMovement.h"
+#include "game/fight/CharacterSounds.h"
+#include "game/fight/FistAttack.h"
+#include "game/fight/FistAttackBehavior.h"
+#include "game/fight/GameManager.h"
+#include "game/fight/HealthManager.h"
+#include "game/fight/JoyStick.h"
+#include "game/fight/ThrowWeapon.h"
+#include "game/fight/TutorialManager.h"
+#include "game/fight/Weapon.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/Sounds.h"
@@ -17,6 +29,18 @@ void registerGameComponents() {
     auto& registry = engine::TypeRegistry::instance();
     Sounds::reflect(registry.add<Sounds>("Sounds"));
     BackGroundMusic::reflect(registry.add<BackGroundMusic>("BackGroundMusic"));
+    GameManager::reflect(registry.add<GameManager>("GameManager"));
+    CharacterSounds::reflect(registry.add<CharacterSounds>("CharacterSounds"));
+    HealthManager::reflect(registry.add<HealthManager>("HealthManager"));
+    TutorialManager::reflect(registry.add<TutorialManager>("TutorialManager"));
+    CharacterMovement::reflect(registry.add<CharacterMovement>("CharacterMovement"));
+    Character::reflect(registry.add<Character>("Character"));
+    FistAttack::reflect(registry.add<FistAttack>("FistAttack"));
+    FistAttackBehavior::reflect(registry.add<FistAttackBehavior>("FistAttackBehavior"));
+    Weapon::reflect(registry.add<Weapon>("Weapon"));
+    ThrowWeapon::reflect(registry.add<ThrowWeapon>("ThrowWeapon"));
+    JoyStick::reflect(registry.add<JoyStick>("JoyStick"));
+    Borders::reflect(registry.add<Borders>("Borders"));
     PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
 }
 

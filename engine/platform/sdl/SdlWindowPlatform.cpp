@@ -1,8 +1,21 @@
 #include "engine/platform/sdl/SdlWindowPlatform.h"
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/FfmpegVideoPlayer.h"
+#include "engine/platform/sdl/SdlAppControl.h"
+#include "engine/platform/sdl/SdlAudioMixer.h"
+#include "engine/platform/sdl/SdlUrlOpener.h"
+#include "engine/platform/sdl/SdlVibration.h"
+#include "engine/platform/sdl/WindowRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Screen.h"
+#include "engine/services/HeadlessVibration.h"
+#include "engine/services/HeadlessVideoPlayer.h"
+#include "engine/services/LocalGameServices.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -29,9 +42,27 @@ class WindowTarget : public RenderTarget {
     SDL_Renderer* renderer_;
 };
 
+/// The audio system's device mixer, or null when another mixer is installed (or none opened).
+SdlAudioMixer* deviceMixer(Engine& engine) {
+    auto* audio = engine.system<AudioSystem>();
+    return audio ? dynamic_cast<SdlAudioMixer*>(&audio->mixer()) : nullptr;
+}
+
 class SdlWindowPlatform : public Platform {
   public:
+    explicit SdlWindowPlatform(Engine& engine) : engine_(engine) {}
+
     ~SdlWindowPlatform() override {
+        // The engine outlives the window: nothing it keeps may point into the renderer or the
+        // haptic devices once they are gone, so the drawing's textures go first and the
+        // services that use the window fall back to their headless stand-ins.
+        if (auto* render = engine_.system<RenderSystem>()) {
+            render->sceneUnloading(engine_);
+        }
+        engine_.setService<RenderTarget>(nullptr);
+        engine_.setService<VideoPlayer>(
+            std::make_shared<HeadlessVideoPlayer>(engine_.assets().root()));
+        engine_.setService<Vibration>(std::make_shared<HeadlessVibration>());
         for (auto& [id, pad] : pads_) {
             SDL_GameControllerClose(pad);
         }
@@ -44,7 +75,8 @@ class SdlWindowPlatform : public Platform {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
     }
 
-    bool open(Engine& engine, std::string& error) {
+    bool open(std::string& error) {
+        Engine& engine = engine_;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // Touches arrive as touches; the mouse events SDL would synthesise from them are noise.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -64,24 +96,20 @@ class SdlWindowPlatform : public Platform {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = createWindowRenderer(window_, vsync_, error);
         if (!renderer_) {
-            logInfo(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!renderer_) {
-            error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            logInfo(std::string("drawing with the ") + info.name + " renderer");
-        }
-        // The game's screen keeps its shape: other window shapes get bars at the sides.
+        // The game's screen keeps its shape: other window shapes get bars at the sides. On a
+        // high-density display the renderer's output is larger than the window in points, and
+        // the logical size scales to it, so the picture stays sharp.
         SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
         engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_));
+        auto screen = std::make_shared<Screen>();
+        screen->width = kLogicalWidth;
+        screen->height = kLogicalHeight;
+        engine.setService<Screen>(screen);
+        installServices();
         return true;
     }
 
@@ -107,6 +135,29 @@ class SdlWindowPlatform : public Platform {
     }
 
   private:
+    void installServices() {
+        Engine& engine = engine_;
+        if (auto* audio = engine.system<AudioSystem>()) {
+            audio->setMixer(std::make_unique<SdlAudioMixer>(engine.assets()));
+        }
+        engine.setService<Vibration>(std::make_shared<SdlVibration>());
+        engine.setService<UrlOpener>(std::make_shared<SdlUrlOpener>());
+        engine.setService<AppControl>(std::make_shared<SdlAppControl>(engine));
+        auto video = std::make_shared<FfmpegVideoPlayer>(engine, renderer_);
+        video->setSoundOutput([&engine] { return deviceMixer(engine); });
+        engine.setService<VideoPlayer>(video);
+        // The headless recorder stays if the catalogue cannot be read (logged).
+        installLocalGameServices(engine);
+    }
+
+    /// Minimised, nobody hears the game: the device stops, and on restore every voice picks
+    /// up where game time has got to by then.
+    void holdSound(bool held) {
+        if (SdlAudioMixer* mixer = deviceMixer(engine_)) {
+            mixer->hold(held);
+        }
+    }
+
     void toggleFullScreen() {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -257,14 +308,14 @@ class SdlWindowPlatform : public Platform {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
-                    SDL_PauseAudio(1);
+                    holdSound(true);
                     loseFocus(engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     if (minimised_) {
                         minimised_ = false;
-                        SDL_PauseAudio(0);
+                        holdSound(false);
                     }
                     break;
                 default:
@@ -277,6 +328,7 @@ class SdlWindowPlatform : public Platform {
         }
     }
 
+    Engine& engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
@@ -291,8 +343,8 @@ class SdlWindowPlatform : public Platform {
 } // namespace
 
 std::unique_ptr<Platform> createSdlWindowPlatform(Engine& engine, std::string& error) {
-    auto platform = std::make_unique<SdlWindowPlatform>();
-    if (!platform->open(engine, error)) {
+    auto platform = std::make_unique<SdlWindowPlatform>(engine);
+    if (!platform->open(error)) {
         return nullptr;
     }
     return platform;

@@ -1,0 +1,196 @@
+// The controller of one fighter in the fight, the player's or the computer's, told apart by
+// `AiOrPlayer`. Its sources are split by concern: CharacterMovement.cpp holds the data,
+// start-up, frame and physics steps, walking, jumping, landing and the read-outs;
+// CharacterMovementCombat.cpp the attacks, hit boxes, hit judgement, knock-back, held weapons
+// and the special attack; CharacterMovementAi.cpp the computer's decisions.
+//
+// The field names are the ones fighter templates, animation clips and the match controller
+// use, so they stay exactly as they are, odd spellings included.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class AudioSource;
+class BoxCollider2D;
+class Object;
+class Rigidbody2D;
+struct AudioClip;
+struct Sprite;
+} // namespace engine
+
+namespace game {
+
+class CharacterMovement : public engine::Component {
+  public:
+    // --- Data, in the order the fighter templates list it -------------------------------
+
+    engine::Link<engine::Rigidbody2D> rb; ///< own physics body (start-up)
+    engine::Link<engine::Animator> anim;  ///< own animation controller (start-up)
+    float movementX = 0.0f;               ///< player's horizontal input: -1, 0 or +1
+    bool fistcolider = false;             ///< a punch window is running
+    bool legcolider = false;              ///< a kick window is running
+    float speed = 0.0f;                   ///< walking speed, units per second (template)
+    bool Jump = false;                    ///< a jump is requested or under way
+    float JumpForce = 0.0f;               ///< upward take-off velocity (template)
+    bool OnGround = false;                ///< standing on a "ground" collider
+    bool faceright = false;               ///< scale differs from (1, 1, 1)
+    bool attackwep = false;               ///< special launched, projectile not yet thrown
+    engine::Link<engine::Object> hand;    ///< where projectiles appear (template)
+    engine::Link<engine::Object> weapon;  ///< projectile template (template)
+    std::string AiOrPlayer;               ///< "Player" or "Ai"; anything else is inert
+    std::vector<engine::Link<engine::Object>> hiteffect; ///< 0 weapon, 1 punch, 2 kick
+    bool attackfist = false;                             ///< punch requested
+    engine::Link<engine::Object> fist;                   ///< punch hit box object (template)
+    engine::Link<engine::BoxCollider2D> fistcollider;    ///< its box (start-up)
+    engine::Link<engine::Object> leg;                    ///< kick hit box object (template)
+    engine::Link<engine::BoxCollider2D> legcollider;     ///< its box (start-up)
+    bool legattack = false;                              ///< kick requested
+    std::string wepname; ///< name of this fighter's own weapons, which never hurt it
+    engine::Link<engine::Object> positionCheck;     ///< reference point for every distance
+    engine::Link<engine::Object> enemy;             ///< the other fighter (match set-up)
+    engine::Link<CharacterMovement> enemyCM;        ///< its controller, looked up when needed
+    float AiStarttime = 2.1f;                       ///< ranged decision clock
+    float AiAttackTime = 2.1f;                      ///< its period
+    float AiStartFistOrLeg = 0.53f;                 ///< close-range decision clock
+    float AiAttackFistOrLegTime = 0.53f;            ///< its period
+    engine::Link<engine::AudioSource> audioPl;      ///< own audio player (start-up)
+    float health = 0.0f;                            ///< 100 at start; may end below 0
+    std::string volumeoffon;                        ///< copy of the sound setting
+    float specialattack = 0.0f;                     ///< special recharge time, 10 s
+    float startspecialattack = 0.0f;                ///< seconds since the last special
+    bool specialready = false;                      ///< the special attack is available
+    bool block = false;                             ///< blocking
+    engine::Link<engine::Object> blockEffect;       ///< shown where a blocked hit lands
+    engine::Link<engine::Object> toskvarHitEffect;  ///< effect slot, unused
+    engine::Link<engine::Object> salvenneHitEffect; ///< effect slot, unused
+    engine::Link<engine::Object> muboEffect;        ///< shown where a "ZorbatunWep(Clone)" hits
+    engine::Link<engine::Object> ebboltEffect;      ///< effect slot, unused
+    int aitrigger = 0;                              ///< ranged decisions since the last closing in
+    bool wepattack = false;                         ///< reeling from a weapon hit
+    float fiststarttime = 0.0f;                     ///< elapsed time of the punch window
+    float fisttotaltime = 0.1f;                     ///< length of a punch window
+    float legstarttime = 0.0f;                      ///< elapsed time of the kick window
+    float legtotaltime = 0.1f;                      ///< length of a kick window
+    std::string normalOrArcade;                     ///< copy of the stored mode
+    std::string fightNumber;                        ///< copy of the stored campaign fight
+    float StartFistOrLeg = 0.25f;                   ///< player's attack-button cool-down clock
+    float AttackFistOrLegTime = 0.25f;              ///< its length
+    engine::Link<engine::Object> GruloWep;          ///< first held weapon object
+    engine::Link<engine::Object> FenstromWep;       ///< second held weapon object
+    const engine::Sprite* hobrinWepReverse = nullptr; ///< mirrored held-weapon picture
+    engine::Link<engine::Object> OktavanWep;          ///< third held weapon object
+
+    /// The dice of the computer's decisions: a whole number in [min, max). Empty uses the
+    /// engine's generator; tests put their own rolls here.
+    std::function<int(int, int)> roll;
+
+    // --- Engine calls ---------------------------------------------------------------------
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onCollisionEnter(const engine::Contact& contact) override;
+    /// The hit judgement: the receiving fighter decides what a touching hit box or weapon
+    /// costs it.
+    void onTriggerEnter(const engine::Contact& contact) override;
+
+    // --- Movement and read-outs -----------------------------------------------------------
+
+    /// Health as a fraction of 100; negative once a final hit went below zero.
+    float healthpercent() const { return health / 100.0f; }
+    /// Special recharge: 0 right after a special, 1 or more once it is ready again.
+    float specialtimer() const { return startspecialattack / specialattack; }
+    engine::Rigidbody2D* getRigidBody() const;
+    /// Writes the player's animation parameters.
+    void updateanims();
+    /// The player's walking step (physics step).
+    void MovementFunction();
+    /// The player's take-off step (physics step).
+    void JumpFunction();
+
+    // --- Combat ---------------------------------------------------------------------------
+
+    /// Turns a punch request into the "FistAttack" animation.
+    void attackfistfunction();
+    /// Turns a kick request into the "LegKick" animation.
+    void attacklegfunction();
+    /// Animation events that open and end the hit windows.
+    void enablefistcollider();
+    void disablefistcollider();
+    void enablelegcollider();
+    void disablelegcollider();
+    /// Animation event at the special attack's throw frame.
+    void AttackWepFunction();
+    /// Animation events that show and hide the held weapons.
+    void enableGruloWep();
+    void disableGruloWep();
+    void enableFenstromWep();
+    void disableFenstromWep();
+    void enableOktavanWep();
+    void disableOktavanWep();
+    /// Animation event: plays a clip on the fighter's own player, whatever the sound setting.
+    void PlayAudio(const engine::AudioClip* clip);
+    /// Ends the reel of a weapon hit (called by name 0.7 s after the hit).
+    void resetWepAttack();
+    /// Launches the special attack: the same four steps for the player's special button and
+    /// for the computer. The caller checks `specialready` first.
+    void launchSpecialAttack();
+
+    // --- Computer opponent ----------------------------------------------------------------
+
+    /// The computer's step, every frame while the fight runs.
+    void AiMovement();
+    /// The ranged step.
+    void AiThrow();
+    /// The close-range step.
+    void AiFistOrLegAttack();
+    /// The ranged decision at a difficulty level 0..2.
+    void aiThrowDifficulty(int difficulty);
+    /// The close-range decision at a difficulty level 0..2.
+    void aiLegOrFistDifficulty(int difficulty);
+
+    static void reflect(engine::TypeBuilder<CharacterMovement> t);
+
+  private:
+    bool isPlayer() const { return AiOrPlayer == "Player"; }
+    bool isAi() const { return AiOrPlayer == "Ai"; }
+    /// Whether the object's scale is anything but exactly (1, 1, 1).
+    bool scaleIsNotUnit() const;
+    void lookUpEnemy();
+    void runHitWindow(bool& requested, float& elapsed, float length, engine::BoxCollider2D* box);
+
+    engine::Vec2 velocity() const;
+    void setVelocity(engine::Vec2 v);
+    void setFloat(const char* name, float value);
+    void setBool(const char* name, bool value);
+    void setTrigger(const char* name);
+
+    // Combat helpers.
+    void judgeWeapon(engine::Object& weaponObject);
+    void judgeBlow(engine::Object& hitBox, bool isFist);
+    void takeDamage(float amount);
+    /// Plays a clip of the sound bank once, if the sound is on.
+    void playBankClip(const engine::AudioClip* clip);
+    /// A copy of an effect template at a position, removed after `seconds`.
+    void showEffect(const engine::Link<engine::Object>& effect, engine::Vec3 at, float seconds);
+    void vibrateIfOn();
+    void setShown(const engine::Link<engine::Object>& object, bool shown);
+
+    // Computer helpers.
+    int rollDie(int minInclusive, int maxExclusive);
+    /// Difficulty levels of the two decision kinds; -1 when the campaign fight is unknown.
+    int rangedLevel() const;
+    int closeRangeLevel() const;
+    void closeIn();
+};
+
+} // namespace game

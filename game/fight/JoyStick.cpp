@@ -1,0 +1,109 @@
+#include "game/fight/JoyStick.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <cmath>
+
+namespace game {
+
+engine::Link<JoyStick> JoyStick::instance;
+
+void JoyStick::awake() {
+    // A link left from an earlier fight scene went empty with that scene's joystick.
+    if (!instance) {
+        instance = this;
+    }
+}
+
+void JoyStick::start() {
+    backgroundimage = object().getComponent<engine::Image>();
+    if (object().childCount() > 0) {
+        JoyStickImage = object().child(0)->getComponent<engine::Image>();
+    }
+}
+
+void JoyStick::onPointerDown(const engine::PointerEvent& event) {
+    // A touch anywhere on the background moves the knob there at once.
+    onDrag(event);
+}
+
+void JoyStick::onDrag(const engine::PointerEvent& event) {
+    engine::RectTransform* rect = backgroundRect();
+    if (!rect) {
+        return;
+    }
+    // Canvases are laid over the screen, so no camera sees the press.
+    engine::Vec2 local;
+    if (!engine::RectTransformUtility::screenPointToLocalPointInRectangle(
+            *rect, event.screenPosition, nullptr, local)) {
+        return;
+    }
+    const engine::Vec2 size = rect->size();
+    if (size.x == 0.0f || size.y == 0.0f) {
+        return;
+    }
+    engine::Vec3 v{2.0f * local.x / size.x, 0.0f, 2.0f * local.y / size.y};
+    const float length = std::sqrt(v.x * v.x + v.z * v.z);
+    if (length > 1.0f) {
+        v = v * (1.0f / length);
+    }
+    inputVector = v;
+    placeKnob({inputVector.x, inputVector.z});
+}
+
+void JoyStick::onPointerUp(const engine::PointerEvent&) {
+    inputVector = {};
+    placeKnob({0.0f, 0.0f});
+}
+
+float JoyStick::Horizontal() const {
+    if (inputVector.x != 0.0f) {
+        return inputVector.x < 0.0f ? -1.0f : 1.0f;
+    }
+    return engine().input().axis("Horizontal");
+}
+
+bool JoyStick::Vertical() const {
+    return inputVector.z > 0.95f;
+}
+
+void JoyStick::OnGroundReset() {
+    // Only the upward part goes; the sideways part and the vector's length stay as they are
+    // until the finger moves again.
+    inputVector.z = 0.0f;
+    placeKnob({inputVector.x, 0.0f});
+}
+
+engine::RectTransform* JoyStick::backgroundRect() const {
+    engine::Image* image = backgroundimage.get();
+    return image ? image->object().getComponent<engine::RectTransform>()
+                 : object().getComponent<engine::RectTransform>();
+}
+
+void JoyStick::placeKnob(engine::Vec2 deflection) {
+    engine::RectTransform* rect = backgroundRect();
+    engine::Image* knob = JoyStickImage.get();
+    if (!rect || !knob) {
+        return;
+    }
+    auto* knobRect = knob->object().getComponent<engine::RectTransform>();
+    if (!knobRect) {
+        return;
+    }
+    const engine::Vec2 size = rect->size();
+    knobRect->anchoredPosition = {deflection.x * size.x * 0.5f, deflection.y * size.y * 0.5f};
+}
+
+void JoyStick::reflect(engine::TypeBuilder<JoyStick> t) {
+    t.field("backgroundimage", &JoyStick::backgroundimage)
+        .field("JoyStickImage", &JoyStick::JoyStickImage)
+        .field("inputVector", &JoyStick::inputVector)
+        .staticField("instance", &JoyStick::instance)
+        .method("OnGroundReset", &JoyStick::OnGroundReset);
+}
+
+} // namespace game

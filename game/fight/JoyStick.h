@@ -1,0 +1,55 @@
+// The on-screen stick the player walks and jumps with: a background image whose first child is
+// the knob. The finger's position over the background becomes `inputVector` (x sideways, z up,
+// length at most 1), the knob follows the finger, and the player's fighter reads a digital
+// horizontal direction and a jump request from it.
+//
+// The knob must not take pointers itself (its Image has `raycastTarget` false): pointer events
+// go to the object that takes the press, so a knob that took them would hide them from the
+// stick.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/PointerReceiver.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+} // namespace engine
+
+namespace game {
+
+class JoyStick : public engine::Component, public engine::PointerReceiver {
+  public:
+    engine::Link<engine::Image> backgroundimage; ///< own image: the area the finger moves over
+    engine::Link<engine::Image> JoyStickImage;   ///< the first child's image: the knob
+    /// x sideways, z up, y always 0; (0, 0, 0) when released.
+    engine::Vec3 inputVector;
+    /// The joystick of the running fight scene; empty once it is gone.
+    static engine::Link<JoyStick> instance;
+
+    void awake() override;
+    void start() override;
+    void onPointerDown(const engine::PointerEvent& event) override;
+    void onDrag(const engine::PointerEvent& event) override;
+    void onPointerUp(const engine::PointerEvent& event) override;
+
+    /// -1 or +1 for any sideways deflection; with the knob centred sideways, the engine's
+    /// "Horizontal" axis (keys or game pad).
+    float Horizontal() const;
+    /// The jump request: the knob pushed almost to the rim, almost straight up.
+    bool Vertical() const;
+    /// Drops the knob's upward part on landing, so a knob still held up does not jump again.
+    void OnGroundReset();
+
+    static void reflect(engine::TypeBuilder<JoyStick> t);
+
+  private:
+    engine::RectTransform* backgroundRect() const;
+    /// Puts the knob at the point of the background that `inputVector` names.
+    void placeKnob(engine::Vec2 deflection);
+};
+
+} // namespace game

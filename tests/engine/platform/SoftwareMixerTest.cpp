@@ -1,0 +1,165 @@
+#include "engine/platform/sdl/SoftwareMixer.h"
+
+#include "engine/core/Assets.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioFrame;
+using engine::SoftwareMixer;
+using engine::VoiceState;
+
+constexpr int kRate = 44100;
+
+AudioClip makeClip(int rate, int channels, std::vector<std::int16_t> samples) {
+    AudioClip clip;
+    clip.name = "clip";
+    clip.sampleRate = rate;
+    clip.channels = channels;
+    clip.frames = static_cast<std::uint32_t>(samples.size() / channels);
+    clip.samples = std::move(samples);
+    return clip;
+}
+
+AudioFrame frameOf(std::vector<VoiceState> voices, bool muted = false) {
+    AudioFrame frame;
+    frame.voices = std::move(voices);
+    frame.muted = muted;
+    return frame;
+}
+
+VoiceState voice(std::uint64_t id, const AudioClip& clip, double position = 0.0,
+                 float volume = 1.0f, bool loop = false) {
+    VoiceState v;
+    v.playId = id;
+    v.clip = &clip;
+    v.position = position;
+    v.volume = volume;
+    v.loop = loop;
+    return v;
+}
+
+std::vector<float> mixFrames(SoftwareMixer& mixer, int frames) {
+    std::vector<float> out(2 * frames, -99.0f);
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+// A 22050 Hz mono voice line at half volume, looping, plus a 44100 Hz stereo music clip
+// that ends after three frames: the half-rate clip is read at every half sample, the stereo
+// one sample for sample, and the sum stays below the soft clip's knee, so it is exact.
+TEST(SoftwareMixerTest, ResamplesAndSumsAPairOfClips) {
+    const AudioClip line = makeClip(22050, 1, {0, 8192, 16384, 8192});
+    const AudioClip music = makeClip(44100, 2, {4096, -4096, 8192, -8192, 4096, 0});
+    SoftwareMixer mixer(kRate);
+    mixer.follow(frameOf({voice(1, line, 0.0, 0.5f, true), voice(2, music)}));
+
+    const std::vector<float> out = mixFrames(mixer, 10);
+    // The line at cursors 0, .5, 1, … 4.5: linear steps between its samples, wrapping to the
+    // first sample after the last, times 0.5.
+    const float lineAt[10] = {0.0f,    0.0625f, 0.125f,  0.1875f, 0.25f,
+                              0.1875f, 0.125f,  0.0625f, 0.0f,    0.0625f};
+    const float musicLeft[10] = {0.125f, 0.25f, 0.125f};
+    const float musicRight[10] = {-0.125f, -0.25f, 0.0f};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NEAR(out[2 * i], lineAt[i] + musicLeft[i], 1e-6f) << "left " << i;
+        EXPECT_NEAR(out[2 * i + 1], lineAt[i] + musicRight[i], 1e-6f) << "right " << i;
+    }
+}
+
+TEST(SoftwareMixerTest, OneShotEndsAfterItsLastSampleAndLoopKeepsGoing) {
+    const AudioClip shortClip = makeClip(44100, 1, {16384, 16384});
+    SoftwareMixer mixer(kRate);
+    mixer.follow(frameOf({voice(1, shortClip), voice(2, shortClip, 0.0, 1.0f, true)}));
+    const std::vector<float> out = mixFrames(mixer, 6);
+    // Frame 1 blends the one-shot's last sample into silence only after it: at whole cursors
+    // there is nothing to blend, so it is heard for exactly its two frames.
+    const float expected[6] = {1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(out[2 * i], SoftwareMixer::softClip(expected[i]), 1e-6f) << i;
+    }
+}
+
+TEST(SoftwareMixerTest, SoftClipPassesQuietSumsAndBoundsLoudOnes) {
+    EXPECT_FLOAT_EQ(SoftwareMixer::softClip(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(SoftwareMixer::softClip(-0.75f), -0.75f);
+    float previous = 0.75f;
+    for (float x : {0.8f, 1.0f, 1.5f, 2.0f}) {
+        const float y = SoftwareMixer::softClip(x);
+        EXPECT_GT(y, previous) << x;
+        EXPECT_LE(y, 1.0f) << x;
+        EXPECT_FLOAT_EQ(SoftwareMixer::softClip(-x), -y);
+        previous = y;
+    }
+    EXPECT_LE(SoftwareMixer::softClip(50.0f), 1.0f);
+    // No kink where the curve starts bending.
+    EXPECT_NEAR(SoftwareMixer::softClip(0.7501f) - SoftwareMixer::softClip(0.75f), 0.0001f, 1e-6f);
+}
+
+class MixerFollowTest : public ::testing::Test {
+  protected:
+    // One second of a constant level at 44100 Hz, so a cursor moves 1/44100 s per frame.
+    AudioClip second = makeClip(44100, 1, std::vector<std::int16_t>(44100, 8192));
+    SoftwareMixer mixer{kRate};
+};
+
+TEST_F(MixerFollowTest, NewVoiceStartsAtItsPositionAndKnownOneKeepsItsCursor) {
+    mixer.follow(frameOf({voice(7, second, 0.5)}));
+    EXPECT_DOUBLE_EQ(mixer.cursorSeconds(7), 0.5);
+    mixFrames(mixer, 441); // 10 ms
+    // Game time says 0.53: within the drift window the device's own cursor stays.
+    mixer.follow(frameOf({voice(7, second, 0.53)}));
+    EXPECT_NEAR(mixer.cursorSeconds(7), 0.51, 1e-9);
+}
+
+TEST_F(MixerFollowTest, CursorThatStraysPastTheWindowIsPutBack) {
+    mixer.follow(frameOf({voice(7, second, 0.2)}));
+    mixer.follow(frameOf({voice(7, second, 0.2 + SoftwareMixer::kResyncSeconds + 0.01)}));
+    EXPECT_NEAR(mixer.cursorSeconds(7), 0.26, 1e-9);
+}
+
+TEST_F(MixerFollowTest, LoopDriftIsMeasuredTheShortWayRound) {
+    mixer.follow(frameOf({voice(3, second, 0.99, 1.0f, true)}));
+    mixFrames(mixer, 882); // 20 ms: the cursor wraps to 0.01
+    EXPECT_NEAR(mixer.cursorSeconds(3), 0.01, 1e-6);
+    // Game time wrapped too, to 0.02: 10 ms apart, not 0.98 s, so no jump.
+    mixer.follow(frameOf({voice(3, second, 0.02, 1.0f, true)}));
+    EXPECT_NEAR(mixer.cursorSeconds(3), 0.01, 1e-6);
+}
+
+TEST_F(MixerFollowTest, MissingIdStopsAndRestartIsANewVoice) {
+    mixer.follow(frameOf({voice(1, second, 0.4)}));
+    mixer.follow(frameOf({voice(2, second, 0.0)}));
+    EXPECT_LT(mixer.cursorSeconds(1), 0.0);
+    EXPECT_DOUBLE_EQ(mixer.cursorSeconds(2), 0.0);
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+    mixer.follow(frameOf({}));
+    const std::vector<float> out = mixFrames(mixer, 4);
+    for (float sample : out) {
+        EXPECT_EQ(sample, 0.0f);
+    }
+}
+
+TEST_F(MixerFollowTest, MutedIsSilentWhileTheCursorRuns) {
+    mixer.follow(frameOf({voice(1, second, 0.0)}, true));
+    const std::vector<float> out = mixFrames(mixer, 441);
+    for (float sample : out) {
+        ASSERT_EQ(sample, 0.0f);
+    }
+    EXPECT_NEAR(mixer.cursorSeconds(1), 0.01, 1e-9);
+    mixer.follow(frameOf({voice(1, second, 0.01)}));
+    EXPECT_NEAR(mixFrames(mixer, 1)[0], 0.25f, 1e-6f);
+}
+
+TEST_F(MixerFollowTest, VoicesWithoutSamplesAreNotFollowed) {
+    AudioClip unloaded = second;
+    unloaded.samples.clear();
+    mixer.follow(frameOf({voice(1, unloaded), voice(2, second)}));
+    EXPECT_EQ(mixer.voiceCount(), 1u);
+    EXPECT_LT(mixer.cursorSeconds(1), 0.0);
+}
+
+} // namespace
