@@ -111,7 +111,9 @@ Assets::Assets(fs::path root) : root_(std::move(root)) {
             logWarning("not a PNG picture, skipped: " + f.string());
             return;
         }
-        sprites_[s.name] = std::make_unique<Sprite>(std::move(s));
+        // The key is taken before the move: the right side of "=" is evaluated first.
+        std::string name = s.name;
+        sprites_[name] = std::make_unique<Sprite>(std::move(s));
     });
     for (const char* folder : {"sound", "voice"}) {
         eachFile(root_ / folder, ".wav", [this](const fs::path& f) {
@@ -122,7 +124,8 @@ Assets::Assets(fs::path root) : root_(std::move(root)) {
                 logWarning("not a 16-bit PCM WAV clip, skipped: " + f.string());
                 return;
             }
-            clips_[c.name] = std::make_unique<AudioClip>(std::move(c));
+            std::string name = c.name;
+            clips_[name] = std::make_unique<AudioClip>(std::move(c));
         });
     }
     eachFile(root_ / "scenes", ".json",

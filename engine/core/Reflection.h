@@ -104,13 +104,17 @@ template <class T> struct KindOf<Link<T>> {
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
 
+/// The element type of a list field, or the field's own type.
+template <class T> struct ElementOf { using type = T; };
+template <class T> struct ElementOf<std::vector<T>> { using type = T; };
+
 template <class T> struct LinkTarget { using Type = void; };
 template <class T> struct LinkTarget<Link<T>> { using Type = T; };
 
 template <class M> void describe(FieldInfo& f) {
     f.copy = [](void* d, const void* s) { *static_cast<M*>(d) = *static_cast<const M*>(s); };
-    using Element =
-        typename std::conditional_t<IsVector<M>::value, IsVector<M>, std::type_identity<M>>::type;
+    // A list of component links needs the element's class to accept components by.
+    using Element = typename ElementOf<M>::type;
     if constexpr (IsVector<M>::value) {
         using E = typename IsVector<M>::Element;
         f.kind = FieldKind::List;
