@@ -13,6 +13,13 @@
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
 #include "game/fight/Weapon.h"
+#include "game/menus/AboutUsManager.h"
+#include "game/menus/FirstSceneManager.h"
+#include "game/menus/IntroScene.h"
+#include "game/menus/IntroVideoCoding.h"
+#include "game/menus/ServicesPanel.h"
+#include "game/menus/SettingsManager.h"
+#include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/Sounds.h"
@@ -42,6 +49,13 @@ void registerGameComponents() {
     JoyStick::reflect(registry.add<JoyStick>("JoyStick"));
     Borders::reflect(registry.add<Borders>("Borders"));
     PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
+    FirstSceneManager::reflect(registry.add<FirstSceneManager>("FirstSceneManager"));
+    IntroScene::reflect(registry.add<IntroScene>("IntroScene"));
+    IntroVideoCoding::reflect(registry.add<IntroVideoCoding>("IntroVideoCoding"));
+    WelcomeBackRoute::reflect(registry.add<WelcomeBackRoute>("WelcomeBackRoute"));
+    SettingsManager::reflect(registry.add<SettingsManager>("SettingsManager"));
+    AboutUsManager::reflect(registry.add<AboutUsManager>("AboutUsManager"));
+    ServicesPanel::reflect(registry.add<ServicesPanel>("ServicesPanel"));
 }
 
 } // namespace game

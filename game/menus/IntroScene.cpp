@@ -1,0 +1,110 @@
+#include "game/menus/IntroScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/storage/Store.h"
+#include "engine/ui/Image.h"
+#include "game/shell/GameUtils.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/SceneNames.h"
+
+namespace game {
+namespace {
+
+/// The campaign fighter whose intro has its own picture and music.
+constexpr int kAlternateFighter = 14;
+
+} // namespace
+
+engine::Link<IntroScene> IntroScene::instance;
+
+bool IntroScene::alternate() const {
+    return engine().store().getInt(keys::kArcadeFighterChoose) == kAlternateFighter;
+}
+
+const engine::AudioClip* IntroScene::chosenClip() const {
+    return alternate() ? northKoreaSong : menu;
+}
+
+engine::AudioSource* IntroScene::audio() const {
+    return object().getComponent<engine::AudioSource>();
+}
+
+void IntroScene::awake() {
+    world().keepAcrossLoads(object());
+    if (!instance) {
+        instance = this;
+    } else {
+        // An older keeper plays on undisturbed; this newcomer goes at the end of the frame.
+        world().destroy(object());
+    }
+    engine::Store& store = engine().store();
+    if (!store.hasKey(keys::kSound)) {
+        // Nothing stored yet: always the plain intro music, whatever the fighter.
+        GameUtils::playSoundBackGround(menu, audio());
+    } else if (store.getString(keys::kSound) == keys::kOn) {
+        GameUtils::playSoundBackGround(chosenClip(), audio());
+    }
+}
+
+void IntroScene::start() {
+    const std::size_t entry = alternate() ? 1 : 0;
+    if (!image) {
+        return;
+    }
+    if (entry < images.size()) {
+        image->sprite = images[entry];
+    } else {
+        engine::logWarning("intro screen: no picture " + std::to_string(entry) +
+                           " in 'images'; the scene's picture stays");
+    }
+}
+
+void IntroScene::update() {
+    const std::string& scene = engine().activeSceneName();
+    if (scene == scenes::kFirstScene || scene == scenes::kGameScene) {
+        world().destroy(object());
+    }
+    engine::Store& store = engine().store();
+    if (!store.hasKey(keys::kSound)) {
+        return;
+    }
+    engine::AudioSource* player = audio();
+    if (!player) {
+        return;
+    }
+    const std::string setting = store.getString(keys::kSound);
+    if (setting == keys::kOff) {
+        if (player->isPlaying()) {
+            player->stop();
+        }
+    } else if (setting == keys::kOn) {
+        if (!player->isPlaying()) {
+            GameUtils::playSoundBackGround(chosenClip(), player);
+        }
+    } else if (!oddSettingLogged_) {
+        oddSettingLogged_ = true;
+        engine::logWarning("intro music: sound setting '" + setting +
+                           "' is neither ON nor OFF; the music is left as it is");
+    }
+}
+
+void IntroScene::IntroButton() {
+    engine::Store& store = engine().store();
+    store.setInt(keys::kArcadeChosen, 1);
+    store.setInt(keys::kFirstCampaignScreen, 1);
+    engine().loadScene(scenes::kArcadeScene);
+}
+
+void IntroScene::reflect(engine::TypeBuilder<IntroScene> t) {
+    t.field("menu", &IntroScene::menu)
+        .field("northKoreaSong", &IntroScene::northKoreaSong)
+        .field("image", &IntroScene::image)
+        .field("images", &IntroScene::images)
+        .method("IntroButton", &IntroScene::IntroButton)
+        .staticField("instance", &IntroScene::instance);
+}
+
+} // namespace game

@@ -1,0 +1,101 @@
+#include "game/menus/SettingsManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Store.h"
+#include "engine/ui/Image.h"
+#include "game/menus/LanguageSettings.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/SceneNames.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kZorbatun = "Zorbatun";
+constexpr std::size_t kOnPicture = 0;
+constexpr std::size_t kOffPicture = 1;
+
+} // namespace
+
+void SettingsManager::showPicture(engine::Image* button, std::size_t entry) {
+    if (!button) {
+        return;
+    }
+    if (entry < sprites.size()) {
+        button->sprite = sprites[entry];
+    } else {
+        engine::logWarning("settings: no switch picture " + std::to_string(entry) +
+                           " in 'sprites'; the switch keeps its picture");
+    }
+}
+
+void SettingsManager::showState(const char* key, engine::Image* button) {
+    switch (readSwitch(engine().store(), key)) {
+    case Switch::On:
+        showPicture(button, kOnPicture);
+        break;
+    case Switch::Off:
+        showPicture(button, kOffPicture);
+        break;
+    case Switch::Neither:
+        break;
+    }
+}
+
+void SettingsManager::toggle(const char* key, engine::Image* button) {
+    engine::Store& store = engine().store();
+    switch (readSwitch(store, key)) {
+    case Switch::On:
+        store.setString(key, keys::kOff);
+        showPicture(button, kOffPicture);
+        break;
+    case Switch::Off:
+        store.setString(key, keys::kOn);
+        showPicture(button, kOnPicture);
+        break;
+    case Switch::Neither:
+        // Never written by the game: leave it for a person to look at rather than guess.
+        engine::logWarning(std::string("settings: '") + key + "' holds '" + store.getString(key) +
+                           "', neither ON nor OFF; the switch does nothing");
+        break;
+    }
+}
+
+void SettingsManager::start() {
+    showState(keys::kSound, volumebtn.get());
+    showState(keys::kVibrate, vibratebtn.get());
+    engine::logInfo(std::to_string(LanguageSettings::langCheck(engine().store())));
+}
+
+void SettingsManager::VolumeBTN() {
+    toggle(keys::kSound, volumebtn.get());
+}
+
+void SettingsManager::VibrateBTN() {
+    toggle(keys::kVibrate, vibratebtn.get());
+}
+
+void SettingsManager::MenuBtn() {
+    engine().loadScene(scenes::kFirstScene);
+}
+
+void SettingsManager::lockZorbatun() {
+    engine().store().setString(kZorbatun, "NO");
+}
+
+void SettingsManager::unlockZorbatun() {
+    engine().store().setString(kZorbatun, "YES");
+}
+
+void SettingsManager::reflect(engine::TypeBuilder<SettingsManager> t) {
+    t.field("sprites", &SettingsManager::sprites)
+        .field("volumebtn", &SettingsManager::volumebtn)
+        .field("vibratebtn", &SettingsManager::vibratebtn)
+        .method("VolumeBTN", &SettingsManager::VolumeBTN)
+        .method("VibrateBTN", &SettingsManager::VibrateBTN)
+        .method("MenuBtn", &SettingsManager::MenuBtn)
+        .method("lockZorbatun", &SettingsManager::lockZorbatun)
+        .method("unlockZorbatun", &SettingsManager::unlockZorbatun);
+}
+
+} // namespace game
