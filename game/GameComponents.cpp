@@ -14,11 +14,6 @@
 #include "game/fight/TutorialManager.h"
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
-#include "game/menus/ArcadeManager.h"
-#include "game/menus/CampaignFighterManager.h"
-#include "game/menus/ChooseBackgroundManager.h"
-#include "game/menus/ChooseCharacter.h"
-#include "game/menus/ChooseOponent.h"
 #include "game/menus/FirstSceneManager.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
@@ -27,7 +22,6 @@
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
-#include "game/shell/ShowcaseDirector.h"
 #include "game/shell/Sounds.h"
 
 namespace game {
@@ -42,7 +36,6 @@ void registerGameComponents() {
     auto& registry = engine::TypeRegistry::instance();
     Sounds::reflect(registry.add<Sounds>("Sounds"));
     BackGroundMusic::reflect(registry.add<BackGroundMusic>("BackGroundMusic"));
-    ShowcaseDirector::reflect(registry.add<ShowcaseDirector>("ShowcaseDirector"));
     GameManager::reflect(registry.add<GameManager>("GameManager"));
     CharacterSounds::reflect(registry.add<CharacterSounds>("CharacterSounds"));
     HealthManager::reflect(registry.add<HealthManager>("HealthManager"));
@@ -56,12 +49,6 @@ void registerGameComponents() {
     JoyStick::reflect(registry.add<JoyStick>("JoyStick"));
     Borders::reflect(registry.add<Borders>("Borders"));
     PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
-    ChooseCharacter::reflect(registry.add<ChooseCharacter>("ChooseCharacter"));
-    ChooseOponent::reflect(registry.add<ChooseOponent>("ChooseOponent"));
-    ChooseBackgroundManager::reflect(
-        registry.add<ChooseBackgroundManager>("ChooseBackgroundManager"));
-    CampaignFighterManager::reflect(registry.add<CampaignFighterManager>("CampaignFighterManager"));
-    ArcadeManager::reflect(registry.add<ArcadeManager>("ArcadeManager"));
     FirstSceneManager::reflect(registry.add<FirstSceneManager>("FirstSceneManager"));
     IntroScene::reflect(registry.add<IntroScene>("IntroScene"));
     IntroVideoCoding::reflect(registry.add<IntroVideoCoding>("IntroVideoCoding"));
