@@ -256,8 +256,12 @@ void Object::destroyComponents() {
         child->destroyComponents();
     }
     for (auto& c : components_) {
-        if (c->created_ && !c->destroyed_) {
-            c->destroyed_ = true;
+        // A component of an object that was never shown was never created, so it gets no
+        // removal step; it is still marked, or the world's list of live components would keep
+        // pointing at it once the object is gone.
+        const bool hadCreation = c->created_ && !c->destroyed_;
+        c->destroyed_ = true;
+        if (hadCreation) {
             c->onDestroy();
         }
         c->expireLinks();
