@@ -22,6 +22,7 @@
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
+#include "game/shell/ShowcaseDirector.h"
 #include "game/shell/Sounds.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void registerGameComponents() {
     auto& registry = engine::TypeRegistry::instance();
     Sounds::reflect(registry.add<Sounds>("Sounds"));
     BackGroundMusic::reflect(registry.add<BackGroundMusic>("BackGroundMusic"));
+    ShowcaseDirector::reflect(registry.add<ShowcaseDirector>("ShowcaseDirector"));
     GameManager::reflect(registry.add<GameManager>("GameManager"));
     CharacterSounds::reflect(registry.add<CharacterSounds>("CharacterSounds"));
     HealthManager::reflect(registry.add<HealthManager>("HealthManager"));
