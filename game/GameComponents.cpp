@@ -14,6 +14,11 @@
 #include "game/fight/TutorialManager.h"
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
+#include "game/menus/ArcadeManager.h"
+#include "game/menus/CampaignFighterManager.h"
+#include "game/menus/ChooseBackgroundManager.h"
+#include "game/menus/ChooseCharacter.h"
+#include "game/menus/ChooseOponent.h"
 #include "game/menus/FirstSceneManager.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
@@ -51,6 +56,12 @@ void registerGameComponents() {
     JoyStick::reflect(registry.add<JoyStick>("JoyStick"));
     Borders::reflect(registry.add<Borders>("Borders"));
     PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
+    ChooseCharacter::reflect(registry.add<ChooseCharacter>("ChooseCharacter"));
+    ChooseOponent::reflect(registry.add<ChooseOponent>("ChooseOponent"));
+    ChooseBackgroundManager::reflect(
+        registry.add<ChooseBackgroundManager>("ChooseBackgroundManager"));
+    CampaignFighterManager::reflect(registry.add<CampaignFighterManager>("CampaignFighterManager"));
+    ArcadeManager::reflect(registry.add<ArcadeManager>("ArcadeManager"));
     FirstSceneManager::reflect(registry.add<FirstSceneManager>("FirstSceneManager"));
     IntroScene::reflect(registry.add<IntroScene>("IntroScene"));
     IntroVideoCoding::reflect(registry.add<IntroVideoCoding>("IntroVideoCoding"));

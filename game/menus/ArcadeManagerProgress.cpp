@@ -1,0 +1,101 @@
+// The map's progress: the scan of the stored fight times that puts the won marks and the
+// arrow on the ladder, the time text, the total, and play, which hands the next fight and its
+// opponent to the fight scene.
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/storage/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/menus/ArcadeManager.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/Roster.h"
+#include "game/shell/SceneNames.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace game {
+
+float ArcadeManager::improvedButtonEnableOrDisable() {
+    const engine::Store& store = engine().store();
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < kFights; ++i) {
+        const char* key = keys::kFightKeys[i];
+        const bool won = store.hasKey(key) && store.getFloat(key) > 0.0f;
+        if (!won) {
+            if (i < arrows.size() && arrows[i]) {
+                arrows[i]->setActive(true);
+            } else {
+                engine::logWarning("ArcadeManager: no arrow at ladder position " +
+                                   std::to_string(i));
+            }
+            fightnumber = key;
+            return sum; // the fights after the first one not won are not looked at
+        }
+        engine::Object* button = i < buttons.size() && buttons[i] ? &buttons[i]->object() : nullptr;
+        if (button && button->childCount() > 1) {
+            button->child(1)->setActive(true);
+        } else {
+            engine::logWarning("ArcadeManager: no won mark on the ladder button at position " +
+                               std::to_string(i));
+        }
+        sum += store.getFloat(key);
+    }
+    fightnumber = keys::kComplete;
+    return sum;
+}
+
+std::string ArcadeManager::formatTime(float seconds) {
+    // Times come from the store, which anything may have written: a value that is not a
+    // number, or that no whole number of seconds can hold, shows as zero or as the largest.
+    constexpr double kLargest = 9.0e15;
+    double t = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds);
+    t = std::fmin(std::fmax(t, -kLargest), kLargest);
+    const auto whole = static_cast<std::int64_t>(t);
+    const std::int64_t hours = whole / 3600;
+    const auto rest = static_cast<std::int64_t>(std::fmod(t, 3600.0));
+    const std::int64_t minutes = rest / 60;
+    const std::int64_t secs = rest % 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(secs));
+    return text;
+}
+
+float ArcadeManager::TotalTime() const {
+    const engine::Store& store = engine().store();
+    float total = 0.0f;
+    for (const char* key : keys::kFightKeys) {
+        total += store.getFloat(key);
+    }
+    return total;
+}
+
+void ArcadeManager::improvedPlayArcadeButton() {
+    engine::Store& store = engine().store();
+    store.setString(keys::kFightNumber, fightnumber);
+    if (loadingText) {
+        loadingText->setActive(true);
+    }
+    if (fightnumber != keys::kComplete) {
+        // The opponent is whoever the next fight's button shows, as set up at the start.
+        engine::Object* next = world().find(fightnumber);
+        auto* picture = next ? next->getComponent<engine::Image>() : nullptr;
+        if (picture) {
+            fightoponent = portraitName(picture->sprite);
+        } else {
+            engine::logWarning("ArcadeManager: no ladder button with a picture named " +
+                               fightnumber + "; the stored opponent stays");
+        }
+    }
+    if (const auto index = Roster::ladderIndexOfName(fightoponent)) {
+        store.setInt(keys::kArcadeOponent, *index);
+        store.setInt(keys::kFirstCampaignScreen, 0);
+    }
+    engine().loadScene(scenes::kGameScene);
+}
+
+} // namespace game
