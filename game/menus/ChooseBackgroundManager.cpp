@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/Store.h"
-#include "engine/ui/Image.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/SceneNames.h"
 

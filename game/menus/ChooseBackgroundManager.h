@@ -9,8 +9,8 @@
 #include <vector>
 
 namespace engine {
-class Image;
 class Object;
+class SpriteRenderer;
 struct Sprite;
 } // namespace engine
 
@@ -22,8 +22,9 @@ class ChooseBackgroundManager : public engine::Component {
     std::vector<engine::Link<engine::Object>> player;
     /// Previews of the opponent by roster index; hidden in the scene.
     std::vector<engine::Link<engine::Object>> ai;
-    /// Shows the arena selected now.
-    engine::Link<engine::Image> backgroundImage;
+    /// Shows the arena selected now. The arena and the previews are drawn in the world, as in
+    /// the fight, so the player's fighter can be mirrored to face the opponent.
+    engine::Link<engine::SpriteRenderer> backgroundImage;
     /// The arenas in the fight scene's order: a position here is the stored arena number.
     std::vector<const engine::Sprite*> backgrounds;
     /// A loading notice, shown when the fight is started.
