@@ -221,6 +221,7 @@ class FightTest : public ::testing::Test {
         addSprite("held_weapon_mirrored");
         std::string error;
         ASSERT_TRUE(eng->loadSceneNow("Arena", &error)) << error;
+        eng->runFrame(); // the scene's start steps
     }
     void TearDown() override { resetFlags(); }
 
@@ -321,8 +322,10 @@ class FightTest : public ::testing::Test {
     engine::Vec2 stickPoint(float degrees, float reach) {
         const engine::ScreenRect r = stickRect();
         const float a = degrees * engine::kDegreesToRadians;
-        return {r.centre().x + std::sin(a) * reach * r.width * 0.5f,
-                r.centre().y - std::cos(a) * reach * r.height * 0.5f};
+        // Whole right angles exactly, so "straight up" has no sideways part at all.
+        auto exact = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : v; };
+        return {r.centre().x + exact(std::sin(a)) * reach * r.width * 0.5f,
+                r.centre().y - exact(std::cos(a)) * reach * r.height * 0.5f};
     }
     void pointer(engine::InputEvent::Type type, engine::Vec2 at) {
         engine::InputEvent e;
