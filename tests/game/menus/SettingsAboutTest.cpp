@@ -1,0 +1,173 @@
+// The settings switches (and the menu music they stop and restart, on the real scenes), the
+// language check, and the about screen's two outside pages.
+#include "engine/audio/AudioSource.h"
+#include "engine/services/HeadlessUrlOpener.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/ui/Image.h"
+#include "game/menus/LanguageSettings.h"
+#include "game/menus/SettingsManager.h"
+#include "game/services/GPGSIds.h"
+#include "tests/engine/services/CapturedLog.h"
+#include "tests/game/menus/MenuWorld.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using menus_testing::MenuWorld;
+
+constexpr const char* kSound = "/Canvas/Box/SoundSwitchRow/SoundSwitch";
+constexpr const char* kVibration = "/Canvas/Box/VibrationSwitchRow/VibrationSwitch";
+
+std::string pictureOf(MenuWorld& w, const char* path) {
+    auto* image = w.component<engine::Image>(path);
+    return image && image->sprite ? image->sprite->name : "";
+}
+
+TEST(SettingsTest, EachSwitchFlipsBetweenOffAndOnFromAFreshInstall) {
+    for (const auto& [path, key] :
+         {std::pair{kSound, "SoundOFFON"}, {kVibration, "VibrateOFFON"}}) {
+        SCOPED_TRACE(key);
+        MenuWorld world;
+        world.open("Settings");
+        EXPECT_EQ(pictureOf(world, path), "switch_on") << "a missing key counts as on";
+        world.tap(path);
+        EXPECT_EQ(world.store().getString(key), "OFF");
+        EXPECT_EQ(pictureOf(world, path), "switch_off");
+        world.tap(path);
+        EXPECT_EQ(world.store().getString(key), "ON");
+        EXPECT_EQ(pictureOf(world, path), "switch_on");
+    }
+}
+
+TEST(SettingsTest, TheStoredStateIsShownWhenTheScreenOpens) {
+    MenuWorld world;
+    world.store().setString("SoundOFFON", "OFF");
+    world.store().setString("VibrateOFFON", "ON");
+    world.open("Settings");
+    EXPECT_EQ(pictureOf(world, kSound), "switch_off");
+    EXPECT_EQ(pictureOf(world, kVibration), "switch_on");
+}
+
+TEST(SettingsTest, AValueThatIsNeitherOnNorOffIsLeftAloneWithOneLogLine) {
+    MenuWorld world;
+    world.store().setString("SoundOFFON", "loud");
+    ASSERT_TRUE(world.e().loadSceneNow("Settings"));
+    // A picture of its own, to see that the start step leaves it.
+    const engine::Sprite* marker = world.e().assets().sprite("lock_icon");
+    world.component<engine::Image>(kSound)->sprite = marker;
+    world.e().runFrames(1);
+    EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker);
+
+    services_testing::CapturedLog log;
+    world.tap(kSound);
+    EXPECT_EQ(world.store().getString("SoundOFFON"), "loud") << "nothing stored";
+    EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker) << "no picture changed";
+    EXPECT_EQ(log.count("'SoundOFFON' holds 'loud'"), 1);
+}
+
+TEST(SettingsTest, TheLanguageCheckCreatesTheSelectorOnceAndLogsIt) {
+    services_testing::CapturedLog log;
+    MenuWorld world;
+    world.open("Settings");
+    EXPECT_TRUE(world.store().hasKey("lang"));
+    EXPECT_EQ(world.store().getInt("lang"), 0);
+    ASSERT_EQ(log.count("info: 0"), 1) << "the number alone";
+
+    world.store().setInt("lang", 4); // never written by the game, but read back as it is
+    EXPECT_EQ(game::LanguageSettings::langCheck(world.store()), 4);
+    EXPECT_EQ(world.store().getInt("lang"), 4);
+}
+
+TEST(SettingsTest, TheUnreadSwitchHandlersOnlyStoreTheirValue) {
+    MenuWorld world;
+    world.open("Settings");
+    auto* settings = world.component<game::SettingsManager>("/SettingsManager");
+    settings->unlockZorbatun();
+    EXPECT_EQ(world.store().getString("Zorbatun"), "YES");
+    settings->lockZorbatun();
+    EXPECT_EQ(world.store().getString("Zorbatun"), "NO");
+    EXPECT_EQ(world.e().activeSceneName(), "Settings");
+    world.tap("BackButton");
+    EXPECT_EQ(world.e().activeSceneName(), "FirstScene");
+}
+
+TEST(MenuMusicOnTheMenusTest, TheSoundSwitchStopsAndRestartsTheMenuMusicWithinAFrame) {
+    MenuWorld world;
+    world.open("FirstScene");
+    world.e().runFrames(60);
+    auto music = [&world] { return world.component<engine::AudioSource>("/BackGroundMusic"); };
+    ASSERT_TRUE(music() && music()->isPlaying()) << "a fresh install plays the menu music";
+    EXPECT_EQ(music()->clip->name, "music_menu");
+
+    world.tap("SettingsButton");
+    ASSERT_EQ(world.e().activeSceneName(), "Settings");
+    world.e().runFrames(30);
+    EXPECT_GT(music()->time(), 1.0f) << "the menu's music went on; the screen's copy left";
+
+    world.tap(kSound);
+    EXPECT_FALSE(music()->isPlaying()) << "stopped in the frame of the press";
+    world.e().runFrames(30);
+    world.tap(kSound);
+    EXPECT_TRUE(music()->isPlaying()) << "restarted in the frame of the press";
+    EXPECT_LT(music()->time(), 0.05f) << "from the beginning";
+
+    world.tap("BackButton");
+    world.e().runFrames(1);
+    int playing = 0;
+    for (engine::Object* o : world.e().world().allObjects()) {
+        playing += o->name() == "BackGroundMusic" && !o->removalRequested();
+    }
+    EXPECT_EQ(playing, 1) << "back on the menu the music is not doubled";
+}
+
+class AboutTest : public ::testing::Test {
+  protected:
+    /// The addresses of the game's configuration file, read here on their own.
+    static nlohmann::json links() {
+        std::ifstream in(std::string(BB_SOURCE_DIR) + "/assets/data/gpgsids.json");
+        return nlohmann::json::parse(in)["links"];
+    }
+    const std::vector<std::string>& opened() {
+        return static_cast<engine::HeadlessUrlOpener*>(world.e().service<engine::UrlOpener>())
+            ->opened();
+    }
+    MenuWorld world;
+};
+
+TEST_F(AboutTest, TheTwoButtonsOpenTheConfiguredPages) {
+    world.open("AboutUs");
+    // A stored value of the same name must never be where an address comes from.
+    world.store().setString("termsAndConditions", "https://elsewhere.example/");
+    world.tap("TermsButton");
+    world.tap("RateButton");
+    ASSERT_EQ(opened().size(), 2u);
+    EXPECT_EQ(opened()[0], links()["termsAndConditions"].get<std::string>());
+    EXPECT_EQ(opened()[1], links()["storePage"].get<std::string>());
+    EXPECT_EQ(world.e().activeSceneName(), "AboutUs") << "the game does not wait for them";
+    world.tap("BackButton");
+    EXPECT_EQ(world.e().activeSceneName(), "FirstScene");
+}
+
+TEST_F(AboutTest, AnAddressThatIsNotAnHttpsPageIsNeverOpened) {
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "data");
+    std::ifstream in(std::string(BB_SOURCE_DIR) + "/assets/data/gpgsids.json");
+    auto data = nlohmann::json::parse(in);
+    data["links"]["termsAndConditions"] = "file:///etc/passwd";
+    std::ofstream(assets.path() / "data" / "gpgsids.json") << data.dump();
+
+    services_testing::CapturedLog log;
+    auto game = testing_support::makeEngine(assets.path());
+    testing_support::loadScene(*game,
+                               R"({"scene": "AboutUs", "objects": [{"name": "About", "components": [
+            {"type": "AboutUsManager"}]}]})");
+    auto* about = game->world().find("About");
+    ASSERT_TRUE(engine::TypeRegistry::invoke(*about->components()[0], "termsBtn"));
+    ASSERT_TRUE(engine::TypeRegistry::invoke(*about->components()[0], "rateButton"));
+    auto* opener = static_cast<engine::HeadlessUrlOpener*>(game->service<engine::UrlOpener>());
+    EXPECT_TRUE(opener->opened().empty()) << "a refused file gives no addresses at all";
+    EXPECT_EQ(log.count("termsAndConditions is not an https address"), 1) << "logged once";
+}
+
+} // namespace
