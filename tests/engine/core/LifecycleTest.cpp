@@ -146,6 +146,19 @@ TEST_F(LifecycleTest, RemovalTakesEffectAtFrameEndOrAfterADelayAndTakesTheChildr
     EXPECT_FALSE(a) << "removed once half a second of game time has passed";
 }
 
+TEST_F(LifecycleTest, RemovingAnObjectWithANeverShownChildLeavesNoLiveComponentBehind) {
+    testing_support::loadScene(*game, R"({"objects": [
+        {"name": "Fighter", "components": [{"type": "Probe"}], "children": [
+            {"name": "HeldWeapon", "active": false, "components": [{"type": "Probe"}]}]}]})");
+    game->runFrame();
+    const std::size_t before = game->world().components().size();
+    game->world().destroy(*game->world().find("Fighter"));
+    game->runFrame();
+    EXPECT_EQ(game->world().components().size(), before - 2);
+    EXPECT_EQ(journalCount("destroy:HeldWeapon"), 0) << "never created, so no removal step";
+    game->runFrames(2); // under the sanitizer build a stale entry would be a use after free
+}
+
 TEST_F(LifecycleTest, LinksGoEmptyOnRemovalIncludingClassWideOnesAcrossASceneLoad) {
     testing_support::loadScene(*game, R"({"objects": [
         {"name": "Holder", "components": [{"type": "Probe", "other": "/Target", "others": ["/Target", "/Holder"]}]},
