@@ -39,9 +39,8 @@ class CampaignWorld {
             std::ofstream(file) << R"({"scene": ")" << scene << R"(", "objects": []})";
             game->assets().addSceneFile(scene, file);
         }
-        engine::setLogSink([this](engine::LogLevel, const std::string& line) {
-            logLines.push_back(line);
-        });
+        engine::setLogSink(
+            [this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
     }
     ~CampaignWorld() { engine::setLogSink({}); }
 
