@@ -147,8 +147,8 @@ void ServicesPanel::showAchievements(engine::GameServices& services) {
         engine::Object& row =
             addRow(static_cast<int>(i) / perColumn, static_cast<int>(i) % perColumn, columnCount);
         addIcon(row, done ? unlockedIcon : lockedIcon);
-        addLabel(row, entry ? entry->title : id, done ? textColor : lockedColor, iconRoom, fontSize,
-                 done);
+        addLabel(row, entry ? entry->title : id, done ? unlockedColor : lockedColor, iconRoom,
+                 fontSize, false);
     }
 }
 
@@ -202,6 +202,7 @@ void ServicesPanel::reflect(engine::TypeBuilder<ServicesPanel> t) {
         .field("fontSize", &ServicesPanel::fontSize)
         .field("scoresShown", &ServicesPanel::scoresShown)
         .field("textColor", &ServicesPanel::textColor)
+        .field("unlockedColor", &ServicesPanel::unlockedColor)
         .field("lockedColor", &ServicesPanel::lockedColor)
         .field("catalogueFile", &ServicesPanel::catalogueFile)
         .method("close", &ServicesPanel::close);

@@ -42,6 +42,8 @@ class ServicesPanel : public engine::Component {
     /// Best entries shown per leaderboard.
     int scoresShown = 8;
     engine::Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    /// An unlocked achievement's title; colour rather than bold, so a title keeps its width.
+    engine::Color unlockedColor{1.0f, 0.83f, 0.35f, 1.0f};
     engine::Color lockedColor{0.62f, 0.65f, 0.72f, 1.0f};
     /// The service's data file with the titles, inside the asset folder.
     std::string catalogueFile = "data/gameservices.json";
