@@ -54,8 +54,12 @@ void ShowcaseDirector::showPage(int page) {
         background->sprite = arenas[static_cast<std::size_t>(arena_)];
     }
     const std::size_t perPage = spots.size();
+    const std::size_t first = static_cast<std::size_t>(page) * perPage;
+    if (specialIcon && first < fighters.size() && fighters[first]) {
+        specialIcon->sprite = engine().assets().sprite(fighters[first]->name() + "_special");
+    }
     for (std::size_t i = 0; i < perPage; ++i) {
-        const std::size_t index = static_cast<std::size_t>(page) * perPage + i;
+        const std::size_t index = first + i;
         engine::Object* proto = index < fighters.size() ? fighters[index].get() : nullptr;
         engine::Object* spot = spots[i].get();
         if (proto && spot) {
@@ -84,6 +88,7 @@ void ShowcaseDirector::reflect(engine::TypeBuilder<ShowcaseDirector> t) {
         .field("spots", &ShowcaseDirector::spots)
         .field("portraits", &ShowcaseDirector::portraits)
         .field("names", &ShowcaseDirector::names)
+        .field("specialIcon", &ShowcaseDirector::specialIcon)
         .method("nextPage", &ShowcaseDirector::nextPage);
 }
 

@@ -36,6 +36,9 @@ class ShowcaseDirector : public engine::Component {
     /// Optional portrait images and name labels, one per spot.
     std::vector<engine::Link<engine::Image>> portraits;
     std::vector<engine::Link<engine::Text>> names;
+    /// Optional: the special-attack button's icon, showing the special of the page's first
+    /// fighter.
+    engine::Link<engine::Image> specialIcon;
 
     void start() override;
     void update() override;
