@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,13 @@ class CampaignWorld {
     engine::Engine& e() { return *game; }
     engine::Store& store() { return game->store(); }
 
-    /// Loads a scene now and runs its first frame (the start steps).
+    /// Loads a scene now and runs its first frame (the start steps). A scene that does not
+    /// load ends the test: everything after it would only look at the previous scene.
     void open(const std::string& scene) {
         std::string error;
-        ASSERT_TRUE(game->loadSceneNow(scene, &error)) << error;
+        if (!game->loadSceneNow(scene, &error)) {
+            throw std::runtime_error("scene " + scene + " did not load: " + error);
+        }
         game->runFrames(1);
     }
 
