@@ -13,6 +13,7 @@
 #include <cctype>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
