@@ -28,9 +28,18 @@ Uint8 byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void tint(SDL_Texture* t, Color c) {
+/// Tints a texture for its next draw. The texture cache marks fully opaque pictures with user
+/// data; drawn unfaded and upright, they need no blending, which the software renderer turns
+/// into a plain copy (a full-screen arena costs less than half). Turned ones keep blending so
+/// their edges stay smooth.
+void tint(SDL_Texture* t, Color c, bool upright = true) {
+    const Uint8 alpha = byte(c.a);
     SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t, byte(c.a));
+    SDL_SetTextureAlphaMod(t, alpha);
+    if (SDL_GetTextureUserData(t)) {
+        const bool copy = alpha == 255 && upright;
+        SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
 }
 
 Color times(Color a, Color b) {
@@ -88,9 +97,10 @@ void drawSprites(Engine& engine, TextureCache& cache, const Screen& screen, Came
         const SDL_FRect dst{origin.x - px, origin.y - py, w, h};
         const SDL_FPoint centre{px, py};
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        tint(texture, sr.color);
         // The world turns counter-clockwise with y up; the screen clockwise with y down.
-        SDL_RenderCopyExF(r, texture, nullptr, &dst, -p.angle() * 180.0f / kPi, &centre,
+        const float degrees = -p.angle() * 180.0f / kPi;
+        tint(texture, sr.color, std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f);
+        SDL_RenderCopyExF(r, texture, nullptr, &dst, degrees, &centre,
                           static_cast<SDL_RendererFlip>(flip));
     }
 }
@@ -156,7 +166,8 @@ void drawImage(TextureCache& cache, Image& image, const ScreenRect& rect, Color 
         SDL_RenderFillRectF(r, &dst);
         return;
     }
-    tint(texture, color);
+    // A radial fill is drawn as triangles, which keep blending like turned pictures.
+    tint(texture, color, image.fill() != FillMethod::Radial);
     const float tw = static_cast<float>(image.sprite->width);
     const float th = static_cast<float>(image.sprite->height);
     SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};

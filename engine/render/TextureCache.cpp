@@ -33,18 +33,56 @@ TextureCache::~TextureCache() {
     }
 }
 
+namespace {
+
+/// Whether every pixel of a 32-bit ARGB surface is fully opaque.
+bool everyPixelOpaque(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                            static_cast<std::size_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The texture user data that marks a fully opaque picture (read by the drawer's tint).
+char opaqueMarker;
+
+} // namespace
+
 SDL_Texture* TextureCache::texture(const Sprite& sprite) {
     auto it = pictures_.find(&sprite);
     if (it != pictures_.end()) {
         return it->second;
     }
-    SDL_Texture* t = IMG_LoadTexture(renderer_, sprite.file.string().c_str());
+    SDL_Texture* t = nullptr;
+    SDL_Surface* loaded = IMG_Load(sprite.file.string().c_str());
+    // ARGB8888 is the layout SDL's software renderer has fast blitters for (the window's
+    // surface is XRGB8888); PNGs load as ABGR8888, which takes a generic per-pixel path that
+    // costs about 40% more. Accelerated renderers take ARGB8888 natively too.
+    SDL_Surface* argb =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (argb) {
+        t = SDL_CreateTextureFromSurface(renderer_, argb);
+    }
     if (!t) {
         logOnce("texture:" + sprite.name, LogLevel::Error,
                 "cannot load picture " + sprite.file.string() + ": " + IMG_GetError());
     } else {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        // The drawer copies a fully opaque picture without blending when it is not faded:
+        // the same pixels, and in software a plain copy instead of a per-pixel blend.
+        if (everyPixelOpaque(*argb)) {
+            SDL_SetTextureUserData(t, &opaqueMarker);
+        }
     }
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
     pictures_[&sprite] = t;
     return t;
 }

@@ -34,16 +34,17 @@ class QuitOnThirdFrame : public engine::Component {
     }
 };
 
-/// A square picture of one colour, written as a PNG.
-engine::Sprite writeSquare(const std::filesystem::path& folder, SDL_Color colour) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+/// A picture of one colour, written as a PNG.
+engine::Sprite writeSquare(const std::filesystem::path& folder, SDL_Color colour, int w = 64,
+                           int h = 64) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(surface, nullptr,
                  SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
     engine::Sprite sprite;
     sprite.name = "square";
     sprite.file = folder / "square.png";
-    sprite.width = 64;
-    sprite.height = 64;
+    sprite.width = w;
+    sprite.height = h;
     IMG_SavePNG(surface, sprite.file.string().c_str());
     SDL_FreeSurface(surface);
     return sprite;
@@ -107,6 +108,44 @@ TEST_F(SdlWindowPlatformTest, DrawsFramesAndQuitsThroughAppControl) {
     const SDL_Color corner = pixelAt(target->renderer(), 5, 5);
     EXPECT_EQ(corner.r, 255);
     EXPECT_EQ(corner.g, 0);
+}
+
+TEST_F(SdlWindowPlatformTest, WiderWindowLetterboxesTheGameScreen) {
+    TempDir dir;
+    // A green picture exactly the size of the game's screen, on a blue background.
+    const engine::Sprite& screenSized =
+        game->assets().addSprite(writeSquare(dir.path(), {0, 255, 0, 255}, 1280, 720));
+    engine::World& world = game->world();
+    auto& camera = world.createObject("Camera").addComponent<engine::Camera>();
+    camera.halfHeight = 3.6f;
+    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    world.createObject("Backdrop").addComponent<engine::SpriteRenderer>().sprite = &screenSized;
+    SDL_Window* window = SDL_RenderGetWindow(game->service<engine::RenderTarget>()->renderer());
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1600, 720);
+    platform->run(*game, 2);
+
+    // Drawn in software here, so the window's own surface holds the last frame.
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 1600);
+    auto colourAt = [shown](int x, int y) {
+        Uint32 pixel = 0;
+        SDL_memcpy(&pixel, static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+        SDL_Color c{};
+        SDL_GetRGB(pixel, shown->format, &c.r, &c.g, &c.b);
+        return c;
+    };
+    // 1280×720 in a 1600×720 window keeps its shape: 160 pixels of bar on either side, in
+    // the background colour, and the game's screen whole in the middle.
+    for (int x : {10, 150, 1450, 1590}) {
+        EXPECT_EQ(colourAt(x, 360).g, 0) << x;
+        EXPECT_EQ(colourAt(x, 360).b, 255) << x;
+    }
+    for (int x : {170, 800, 1430}) {
+        EXPECT_EQ(colourAt(x, 360).g, 255) << x;
+    }
+    EXPECT_EQ(game->service<engine::RenderTarget>()->width(), 1280) << "the game's screen stays";
 }
 
 TEST_F(SdlWindowPlatformTest, InstallsTheRealServicesAndTheDeviceMixer) {
