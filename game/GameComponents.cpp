@@ -7,11 +7,14 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/FistAttack.h"
 #include "game/fight/FistAttackBehavior.h"
+#include "game/fight/FocusPause.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
 #include "game/fight/JoyStick.h"
+#include "game/fight/KeyboardControls.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
+#include "game/fight/VoiceCaption.h"
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
 #include "game/menus/ArcadeManager.h"
@@ -47,6 +50,9 @@ void registerGameComponents() {
     CharacterSounds::reflect(registry.add<CharacterSounds>("CharacterSounds"));
     HealthManager::reflect(registry.add<HealthManager>("HealthManager"));
     TutorialManager::reflect(registry.add<TutorialManager>("TutorialManager"));
+    KeyboardControls::reflect(registry.add<KeyboardControls>("KeyboardControls"));
+    FocusPause::reflect(registry.add<FocusPause>("FocusPause"));
+    VoiceCaption::reflect(registry.add<VoiceCaption>("VoiceCaption"));
     CharacterMovement::reflect(registry.add<CharacterMovement>("CharacterMovement"));
     Character::reflect(registry.add<Character>("Character"));
     FistAttack::reflect(registry.add<FistAttack>("FistAttack"));

@@ -1,13 +1,136 @@
 #include "game/fight/CharacterSounds.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/storage/Store.h"
+#include "game/fight/GameManager.h"
+#include "game/fight/TutorialManager.h"
+#include "game/shell/GameUtils.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/Roster.h"
+
 namespace game {
 
 bool CharacterSounds::gamestarts = false;
 bool CharacterSounds::showpop = false;
 
+namespace {
+
+/// A stored index outside the roster speaks for fighter 0, the one the match controller puts
+/// in the arena then (and reports in the log, so it is not reported twice).
+int inRoster(int index) {
+    return index >= 0 && index < Roster::kCount ? index : 0;
+}
+
+} // namespace
+
+void CharacterSounds::start() {
+    startedloop = false;
+    gamestarts = false;
+    endloop = false;
+    finalloop = false;
+    showpop = false;
+
+    tutorialCompleted = TutorialManager::tutorialCompleted;
+    firstcharsound = true;
+
+    engine::Store& store = engine().store();
+    volumeoffon = soundSetting(store);
+    player = object().getComponent<engine::AudioSource>();
+
+    // The match controller plays any mode but the campaign as a free fight; the lines follow
+    // the same fighters.
+    const bool campaign = store.getString(keys::kArcadeOrNormal) == keys::kArcade;
+    charfighter =
+        inRoster(store.getInt(campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose));
+    charoponent = inRoster(store.getInt(campaign ? keys::kArcadeOponent : keys::kFighterOponent));
+
+    if (tutorialCompleted) {
+        if (volumeoffon == keys::kOn) {
+            say(charstart, charfighter);
+            firstcharsound = false;
+        } else {
+            gamestarts = true;
+        }
+    }
+}
+
+void CharacterSounds::update() {
+    if (!tutorialCompleted) {
+        tutorialCompleted = TutorialManager::tutorialCompleted;
+    }
+    if (!tutorialCompleted) {
+        return;
+    }
+    if (volumeoffon == keys::kOn) {
+        // Each check that starts a line makes the voice busy, which holds back the checks
+        // after it until that line has ended: no line is ever cut by the next.
+        if (voiceIdle() && !startedloop && firstcharsound) {
+            say(charstart, charfighter);
+            firstcharsound = false;
+        }
+        if (voiceIdle() && !startedloop && !firstcharsound) {
+            say(charstart, charoponent);
+            startedloop = true;
+        }
+        if (voiceIdle() && startedloop && !firstcharsound) {
+            gamestarts = true;
+        }
+        const bool over = GameManager::gameEnd;
+        const std::string& winner = GameManager::winner;
+        // A frame in which the fight is over but the winner not yet named simply waits.
+        if (over && voiceIdle() && !endloop && !finalloop && winner != "none") {
+            if (winner == "ai") {
+                say(charlose, charfighter);
+            } else if (winner == "player") {
+                say(charwin, charfighter);
+            }
+            endloop = true;
+        }
+        if (over && endloop && voiceIdle() && !finalloop) {
+            if (winner == "ai") {
+                say(charwin, charoponent);
+            } else if (winner == "player") {
+                say(charlose, charoponent);
+            }
+            finalloop = true;
+        }
+        if (over && endloop && voiceIdle() && finalloop) {
+            showpop = true;
+        }
+    } else if (volumeoffon == keys::kOff) {
+        gamestarts = true;
+    }
+}
+
+bool CharacterSounds::voiceIdle() const {
+    const engine::AudioSource* voice = player.get();
+    return !voice || !voice->isPlaying();
+}
+
+void CharacterSounds::say(const std::vector<const engine::AudioClip*>& lines, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= lines.size()) {
+        return;
+    }
+    GameUtils::playSound(lines[index], player.get());
+}
+
 void CharacterSounds::reflect(engine::TypeBuilder<CharacterSounds> t) {
-    t.staticField("gamestarts", &CharacterSounds::gamestarts)
-        .staticField("showpop", &CharacterSounds::showpop);
+    t.field("charstart", &CharacterSounds::charstart)
+        .field("charwin", &CharacterSounds::charwin)
+        .field("charlose", &CharacterSounds::charlose)
+        .field("player", &CharacterSounds::player)
+        .field("charfighter", &CharacterSounds::charfighter)
+        .field("charoponent", &CharacterSounds::charoponent)
+        .field("startedloop", &CharacterSounds::startedloop)
+        .field("endloop", &CharacterSounds::endloop)
+        .field("finalloop", &CharacterSounds::finalloop)
+        .staticField("showpop", &CharacterSounds::showpop)
+        .staticField("gamestarts", &CharacterSounds::gamestarts)
+        .field("volumeoffon", &CharacterSounds::volumeoffon)
+        .field("tutorialCompleted", &CharacterSounds::tutorialCompleted)
+        .field("firstcharsound", &CharacterSounds::firstcharsound);
 }
 
 } // namespace game

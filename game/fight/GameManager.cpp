@@ -1,4 +1,26 @@
+// The match set-up and the per-frame flow of the match controller. The button handlers live
+// in GameManagerButtons.cpp.
 #include "game/fight/GameManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/storage/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/fight/CharacterMovement.h"
+#include "game/fight/CharacterSounds.h"
+#include "game/fight/FightUi.h"
+#include "game/fight/HealthManager.h"
+#include "game/shell/GameUtils.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/Roster.h"
+#include "game/shell/Sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace game {
 
@@ -6,10 +28,294 @@ bool GameManager::gameEnd = false;
 bool GameManager::pause = false;
 std::string GameManager::winner = "none";
 
+namespace {
+
+/// The arena of each campaign fight, per party, in ladder order.
+struct CampaignArena {
+    const char* fight;
+    int democratic;
+    int republican;
+};
+constexpr CampaignArena kCampaignArenas[] = {
+    {"FightOne", 6, 11},   {"FightTwo", 9, 13},   {"FightThree", 12, 5},
+    {"FightFour", 0, 0},   {"FightFive", 10, 17}, {"FightSix", 8, 16},
+    {"FightSeven", 17, 2}, {"FightEight", 2, 18}, {"FightNine", 19, 4},
+};
+
+bool isFightKey(const std::string& value) {
+    return std::find_if(std::begin(keys::kFightKeys), std::end(keys::kFightKeys),
+                        [&](const char* key) { return value == key; }) !=
+           std::end(keys::kFightKeys);
+}
+
+template <class T> T entry(const std::vector<T>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : T{};
+}
+
+} // namespace
+
+// --- Set-up --------------------------------------------------------------------------------
+
+void GameManager::start() {
+    engine::Store& store = engine().store();
+
+    pause = false;
+    backgroundmusic = false;
+    fightui::setShown(pausetext, false);
+    fightui::setShown(arcademenubtn, false);
+
+    ArcadeOrNormal = store.getString(keys::kArcadeOrNormal);
+    winner = "none";
+    if (ArcadeOrNormal != keys::kArcade && ArcadeOrNormal != keys::kNormal) {
+        // Only the menus write the mode; a scene opened straight from the command line (or a
+        // store without the key) gets a free fight rather than an empty arena.
+        engine::logWarning("GameScene: stored mode '" + ArcadeOrNormal +
+                           "' is neither campaign nor free fight; playing a free fight");
+        ArcadeOrNormal = keys::kNormal;
+    }
+
+    const bool campaign = ArcadeOrNormal == keys::kArcade;
+    const char* playerKey = campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose;
+    const char* opponentKey = campaign ? keys::kArcadeOponent : keys::kFighterOponent;
+    int backgroundIndex = 0;
+    if (campaign) {
+        party = store.getString(keys::kParty);
+        backgroundIndex = getFightNumber(party);
+    } else {
+        backgroundIndex = store.getInt(keys::kBackground);
+    }
+
+    // Each index is checked once against every list it selects from, so a stored value the
+    // selection screens never write falls back to the first entry instead of reading past a
+    // list.
+    const int mine = fightui::listIndex(
+        store.getInt(playerKey), std::min({fighters.size(), sprites.size(), specialpics.size()}),
+        playerKey);
+    const int theirs = fightui::listIndex(store.getInt(opponentKey),
+                                          std::min(fighters.size(), sprites.size()), opponentKey);
+    const int arena = fightui::listIndex(backgroundIndex, backgrounds.size(), "background");
+
+    fightui::showPicture(background, entry(backgrounds, arena));
+    if (specialattackbtn) {
+        fightui::showPicture(&specialattackbtn->object(), entry(specialpics, mine));
+    }
+    if (engine::Object* proto = entry(fighters, mine).get(); proto && playerspawn) {
+        player = &world().instantiate(*proto, playerspawn->worldPosition());
+        // Mirrored: the player's fighter faces right, towards the opponent.
+        player->setLocalScale({-1.0f, 1.0f, 1.0f});
+    }
+    if (engine::Object* proto = entry(fighters, theirs).get(); proto && aispawn) {
+        ai = &world().instantiate(*proto, aispawn->worldPosition());
+    }
+    fightui::showPicture(playerPic, entry(sprites, mine));
+    fightui::showPicture(aiPic, entry(sprites, theirs));
+
+    volumeoffon = soundSetting(store);
+    gameEnd = false;
+    audioPl = object().getComponent<engine::AudioSource>();
+    if (ai) {
+        ai->setLocalScale({1.0f, 1.0f, 1.0f});
+    }
+
+    CharacterMovement* playerSide = playerMovement();
+    CharacterMovement* aiSide = aiMovement();
+    if (playerSide) {
+        playerSide->AiOrPlayer = "Player";
+        playerSide->enemy = ai;
+    }
+    if (aiSide) {
+        aiSide->AiOrPlayer = "Ai";
+        aiSide->enemy = player;
+    }
+    HealthManager::Player = playerSide;
+    HealthManager::Ai = aiSide;
+
+    completefight = false;
+    starttime = engine().time().time();
+}
+
+int GameManager::campaignBackground(const std::string& fightNumber, const std::string& party) {
+    const bool democratic = party == kDemocratic;
+    for (const CampaignArena& row : kCampaignArenas) {
+        if (fightNumber == row.fight) {
+            return democratic ? row.democratic : row.republican;
+        }
+    }
+    return 0;
+}
+
+int GameManager::getFightNumber(const std::string& party) const {
+    return campaignBackground(engine().store().getString(keys::kFightNumber), party);
+}
+
+// --- Per-frame flow --------------------------------------------------------------------------
+
+void GameManager::update() {
+    Sounds* bank = Sounds::instance.get();
+    if (volumeoffon == keys::kOn && CharacterSounds::gamestarts && !backgroundmusic) {
+        GameUtils::playSoundBackGround(bank ? bank->background : nullptr, audioPl.get());
+        backgroundmusic = true;
+    }
+
+    if (gameEnd && !completefight) {
+        decideEnd();
+    }
+
+    if (!gameEnd && !pause && CharacterSounds::gamestarts) {
+        counttime();
+    }
+
+    if (specialattackbtn) {
+        CharacterMovement* mine = playerMovement();
+        specialattackbtn->interactable = mine && mine->specialready;
+    }
+
+    if (pause || !CharacterSounds::gamestarts) {
+        timepaused += engine().time().deltaTime;
+    }
+}
+
+void GameManager::decideEnd() {
+    CharacterMovement* mine = playerMovement();
+    CharacterMovement* theirs = aiMovement();
+    // The player's fighter is looked at first: when both are down, the player has lost. The
+    // loser is decided afresh every frame until the panel shows, so a late projectile can
+    // still turn a win into a loss.
+    bool playerLost = false;
+    if (mine && mine->health <= 0.0f) {
+        playerLost = true;
+    } else if (!(theirs && theirs->health <= 0.0f)) {
+        return;
+    }
+    winner = playerLost ? "ai" : "player";
+    GameUtils::stopsound(audioPl.get());
+
+    if (ArcadeOrNormal == keys::kArcade) {
+        engine::Store& store = engine().store();
+        const std::string fightKey = store.getString(keys::kFightNumber);
+        const float time = playerLost ? 0.0f : t;
+        // Only a fight key takes a time, and only a change is written: this runs every frame
+        // while the closing lines play, and each write is committed to disk.
+        if (isFightKey(fightKey) && (!store.hasKey(fightKey) || store.getFloat(fightKey) != time)) {
+            store.setFloat(fightKey, time);
+        }
+    }
+
+    if (volumeoffon == keys::kOn) {
+        if (!CharacterSounds::showpop) {
+            return; // the closing voice lines are still playing
+        }
+        Sounds* bank = Sounds::instance.get();
+        const engine::AudioClip* result = nullptr;
+        if (bank) {
+            result = playerLost ? bank->lose : bank->aplause;
+        }
+        GameUtils::playSound(result, audioPl.get());
+    }
+    activateEndGamePanel(ArcadeOrNormal, winner);
+    completefight = true;
+}
+
+void GameManager::counttime() {
+    t = std::max(0.0f, engine().time().time() - starttime - timepaused);
+    if (engine::Text* label = timer.get()) {
+        label->text = clockText(t);
+    }
+}
+
+std::string GameManager::clockText(float seconds) {
+    // Rounding to hundredths before the split keeps a remainder just below 60 from being
+    // written as 60.00 under the old minute.
+    const long long hundredths = std::llround(std::max(0.0f, seconds) * 100.0);
+    const long long minutes = hundredths / 6000;
+    const double rest = static_cast<double>(hundredths % 6000) / 100.0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%.2f", minutes, rest);
+    return text;
+}
+
+void GameManager::activateEndGamePanel(const std::string& x, const std::string& y) {
+    const bool won = y == "player";
+    if (!won && y != "ai") {
+        return;
+    }
+    const engine::Sprite* result = entry(winOrlose, won ? 0 : 1);
+    if (x == keys::kArcade) {
+        fightui::showPicture(winOrlosepicArcade, result);
+        fightui::setShown(gameoverarcade, true);
+        if (won) {
+            fightui::setShown(restartCampaignBattle, false);
+        } else {
+            fightui::setShown(restartCampaignBattle, true);
+            fightui::setShown(arcademenubtn, true);
+            fightui::setShown(arcadenextbtn, false);
+        }
+    } else if (x == keys::kNormal) {
+        fightui::showPicture(winOrlosepicNormal, result);
+        fightui::setShown(gameovernormal, true);
+    }
+}
+
+CharacterMovement* GameManager::playerMovement() const {
+    return player ? player->getComponent<CharacterMovement>() : nullptr;
+}
+
+CharacterMovement* GameManager::aiMovement() const {
+    return ai ? ai->getComponent<CharacterMovement>() : nullptr;
+}
+
 void GameManager::reflect(engine::TypeBuilder<GameManager> t) {
-    t.staticField("gameEnd", &GameManager::gameEnd)
+    t.field("audioPl", &GameManager::audioPl)
+        .field("fighters", &GameManager::fighters)
+        .field("playerspawn", &GameManager::playerspawn)
+        .field("aispawn", &GameManager::aispawn)
+        .field("playerPic", &GameManager::playerPic)
+        .field("aiPic", &GameManager::aiPic)
+        .field("sprites", &GameManager::sprites)
+        .field("player", &GameManager::player)
+        .field("ai", &GameManager::ai)
+        .field("completefight", &GameManager::completefight)
+        .field("ArcadeOrNormal", &GameManager::ArcadeOrNormal)
+        .field("timer", &GameManager::timer)
+        .field("starttime", &GameManager::starttime)
+        .field("t", &GameManager::t)
+        .field("gameoverarcade", &GameManager::gameoverarcade)
+        .field("gameovernormal", &GameManager::gameovernormal)
+        .field("winOrlose", &GameManager::winOrlose)
+        .field("winOrlosepicArcade", &GameManager::winOrlosepicArcade)
+        .field("winOrlosepicNormal", &GameManager::winOrlosepicNormal)
+        .field("volumeoffon", &GameManager::volumeoffon)
+        .field("background", &GameManager::background)
+        .field("backgrounds", &GameManager::backgrounds)
+        .field("specialattackbtn", &GameManager::specialattackbtn)
+        .field("specialpics", &GameManager::specialpics)
+        .field("timepaused", &GameManager::timepaused)
+        .field("playpause", &GameManager::playpause)
+        .field("pauseendpanel", &GameManager::pauseendpanel)
+        .field("pauseplaybtn", &GameManager::pauseplaybtn)
+        .field("backButton", &GameManager::backButton)
+        .field("backgroundmusic", &GameManager::backgroundmusic)
+        .field("restartCampaignBattle", &GameManager::restartCampaignBattle)
+        .field("pausetext", &GameManager::pausetext)
+        .field("arcadenextbtn", &GameManager::arcadenextbtn)
+        .field("arcademenubtn", &GameManager::arcademenubtn)
+        .field("loadingtextarcade", &GameManager::loadingtextarcade)
+        .field("loadingtextnormal", &GameManager::loadingtextnormal)
+        .field("party", &GameManager::party)
+        .staticField("gameEnd", &GameManager::gameEnd)
         .staticField("pause", &GameManager::pause)
-        .staticField("winner", &GameManager::winner);
+        .staticField("winner", &GameManager::winner)
+        .method("FistAttackBtn", &GameManager::FistAttackBtn)
+        .method("SpecialAbilityAttackBtn", &GameManager::SpecialAbilityAttackBtn)
+        .method("BlockOn", &GameManager::BlockOn)
+        .method("BlockOff", &GameManager::BlockOff)
+        .method("pauseplayBtn", &GameManager::pauseplayBtn)
+        .method("backBtn", &GameManager::backBtn)
+        .method("PauseEndYes", &GameManager::PauseEndYes)
+        .method("PauseEndNo", &GameManager::PauseEndNo)
+        .method("RestartBtn", &GameManager::RestartBtn)
+        .method("MenuBtn", &GameManager::MenuBtn)
+        .method("arcadeMenuBtn", &GameManager::arcadeMenuBtn);
 }
 
 } // namespace game

@@ -1,26 +1,140 @@
-// The match controller of the fight scene. For now it carries only the class-wide flags that
-// pace the fight; the set-up, the fight clock, the end-of-fight flow and the button handlers
-// arrive with the match controller itself.
+// The match controller of the fight scene. At the start it reads the player's choices from the
+// store, copies both fighters from their templates, links them to each other and to the bars,
+// and dresses the screen (arena, portraits, special-button icon). Every frame it runs the fight
+// music and clock, keeps the special button in step with the player's special attack and, once
+// a fighter is down, names the winner, stores the campaign time and shows the end panel after
+// the closing voice lines.
+//
+// Its sources are split by concern: GameManager.cpp holds the set-up and the per-frame flow,
+// GameManagerButtons.cpp the on-screen button handlers.
+//
+// Field names are the ones the scene data uses, so they stay exactly as they are.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
 
 #include <string>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class Button;
+class Object;
+class Text;
+struct Sprite;
+} // namespace engine
 
 namespace game {
 
+class CharacterMovement;
+
 class GameManager : public engine::Component {
   public:
+    // --- Data, in the order the scene lists it ---------------------------------------------
+
+    engine::Link<engine::AudioSource> audioPl;          ///< own player: music, result sounds
+    std::vector<engine::Link<engine::Object>> fighters; ///< fighter templates, by roster index
+    engine::Link<engine::Object> playerspawn;           ///< where the player's fighter appears
+    engine::Link<engine::Object> aispawn;               ///< where the computer's fighter appears
+    engine::Link<engine::Object> playerPic;             ///< image of the player's portrait
+    engine::Link<engine::Object> aiPic;                 ///< image of the opponent's portrait
+    std::vector<const engine::Sprite*> sprites;         ///< portraits, by roster index
     /// The fight is over: a hit took a fighter's health below zero. Class-wide, so it outlives
     /// the scene; the match set-up resets it at the start of every fight.
     static bool gameEnd;
+    engine::Link<engine::Object> player;             ///< the player's fighter of this fight
+    engine::Link<engine::Object> ai;                 ///< the computer's fighter of this fight
+    bool completefight = false;                      ///< the end panel is showing
+    std::string ArcadeOrNormal;                      ///< copy of the stored mode
+    engine::Link<engine::Text> timer;                ///< the fight clock
+    float starttime = 0.0f;                          ///< game time when the set-up ran
+    float t = 0.0f;                                  ///< fight time as last shown, seconds
+    engine::Link<engine::Object> gameoverarcade;     ///< end panel of a campaign fight
+    engine::Link<engine::Object> gameovernormal;     ///< end panel of a free fight
+    std::vector<const engine::Sprite*> winOrlose;    ///< 0 won, 1 lost
+    engine::Link<engine::Object> winOrlosepicArcade; ///< result image, campaign panel
+    engine::Link<engine::Object> winOrlosepicNormal; ///< result image, free-fight panel
+    std::string volumeoffon;                         ///< copy of the sound setting
+    engine::Link<engine::Object> background;         ///< the arena picture
+    std::vector<const engine::Sprite*> backgrounds;  ///< arena pictures, by background index
+    engine::Link<engine::Button> specialattackbtn;   ///< the special-attack button
+    std::vector<const engine::Sprite*> specialpics;  ///< special-button icons, by roster index
     /// The fight is paused (the pause button toggles it).
     static bool pause;
+    float timepaused = 0.0f;                      ///< engine time not counted as fight time
+    std::vector<const engine::Sprite*> playpause; ///< 0 shown while paused, 1 while running
+    engine::Link<engine::Object> pauseendpanel;   ///< the quit question
+    engine::Link<engine::Object> pauseplaybtn;    ///< the pause/resume button
+    engine::Link<engine::Object> backButton;      ///< the quit button shown while paused
+    bool backgroundmusic = false;                 ///< the fight music has been started
     /// "none" while the fight runs, then "player" or "ai".
     static std::string winner;
+    engine::Link<engine::Object> restartCampaignBattle; ///< retry, campaign panel
+    engine::Link<engine::Object> pausetext;             ///< notice shown while paused
+    engine::Link<engine::Object> arcadenextbtn;         ///< next fight, campaign panel
+    engine::Link<engine::Object> arcademenubtn;         ///< campaign map, campaign panel
+    engine::Link<engine::Object> loadingtextarcade;     ///< loading notice, campaign panel
+    engine::Link<engine::Object> loadingtextnormal;     ///< loading notice, free-fight panel
+    std::string party;                                  ///< copy of the stored party
+
+    // --- Engine calls -----------------------------------------------------------------------
+
+    /// The match set-up.
+    void start() override;
+    /// Music, end of the fight, clock, special button, excluded time.
+    void update() override;
+
+    // --- Button handlers (GameManagerButtons.cpp) ---------------------------------------------
+
+    /// Attack: a punch (4 in 7) or a kick (3 in 7), when the fighter stands and is ready.
+    void FistAttackBtn();
+    /// Special attack, when it is ready and the fight runs.
+    void SpecialAbilityAttackBtn();
+    /// Block button pressed: raise the block if the fighter stands still.
+    void BlockOn();
+    /// Block button released: lower the block.
+    void BlockOff();
+    /// Pause button: pauses, or resumes unless the quit question is open.
+    void pauseplayBtn();
+    /// Quit button (shown while paused): opens the quit question.
+    void backBtn();
+    /// Yes on the quit question: back to the main menu, storing nothing.
+    void PauseEndYes();
+    /// No on the quit question: closes it; the fight stays paused.
+    void PauseEndNo();
+    /// Retry on an end panel: the same fight again.
+    void RestartBtn();
+    /// Main menu on an end panel.
+    void MenuBtn();
+    /// Campaign map (and next fight) on the campaign end panel.
+    void arcadeMenuBtn();
+
+    // --- Helpers other code and tests use -------------------------------------------------------
+
+    /// The clock text of a fight time: minutes, ":", seconds with two decimals, no leading
+    /// zeros ("0:5.25", "1:15.50"). Rounded to hundredths first, so 59.996 s reads "1:0.00".
+    static std::string clockText(float seconds);
+    /// The arena of a campaign fight for a party (the Republican column for anything but
+    /// "Democratic"); 0 for a value that is no fight key.
+    static int campaignBackground(const std::string& fightNumber, const std::string& party);
 
     static void reflect(engine::TypeBuilder<GameManager> t);
+
+  private:
+    void counttime();
+    void activateEndGamePanel(const std::string& x, const std::string& y);
+    int getFightNumber(const std::string& party) const;
+
+    /// One step of the end of the fight; runs every frame until the panel shows.
+    void decideEnd();
+    CharacterMovement* playerMovement() const;
+    CharacterMovement* aiMovement() const;
+    /// The fight is on: begun, not over, not paused.
+    bool fightRuns() const;
+    /// Shows the loading notice of the stored mode, then asks for the scene.
+    void leaveTo(const char* scene, bool campaignNotice);
 };
 
 } // namespace game

@@ -1,11 +1,137 @@
 #include "game/fight/TutorialManager.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/storage/Store.h"
+#include "game/fight/FightUi.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/Sounds.h"
+
 namespace game {
 
 bool TutorialManager::tutorialCompleted = false;
 
+namespace {
+
+/// From one tap to the next screen, and from the last tap to the end: a screen's fade-out has
+/// that long to take it off the view.
+constexpr float kNextScreenDelay = 0.3f;
+constexpr float kFinishDelay = 0.2f;
+
+} // namespace
+
+void TutorialManager::awake() {
+    audioS = object().getComponent<engine::AudioSource>();
+    hideScreens();
+    anim1 = anim2 = anim3 = anim4 = false;
+
+    engine::Store& store = engine().store();
+    volume = soundSetting(store);
+
+    // Only the campaign's first fight teaches, and only until the tutorial was once finished.
+    if (store.getString(keys::kArcadeOrNormal) != keys::kArcade ||
+        store.getString(keys::kFightNumber) != keys::kFightKeys[0]) {
+        tutorialCompleted = true;
+    } else {
+        tutorialCompleted = store.hasKey(keys::kTutorial) && store.getInt(keys::kTutorial) == 1;
+    }
+    if (tutorialCompleted) {
+        return;
+    }
+
+    if (volume == keys::kOn) {
+        if (engine::AudioSource* audio = audioS.get()) {
+            // The fight music, on the tutorial's own player: the match controller starts its
+            // own copy only once the fight has begun.
+            audio->setLoop(true);
+            Sounds* bank = Sounds::instance.get();
+            audio->setClip(bank ? bank->background : nullptr);
+            audio->play();
+        }
+    }
+    fightui::setShown(screen1, true);
+}
+
+void TutorialManager::update() {
+    if (tutorialCompleted || !engine().input().primaryPointerPressed()) {
+        return;
+    }
+    // Each new press moves one step on at once, without waiting for the next screen to show:
+    // a quick second tap already fades the screen that is about to appear.
+    if (!anim1) {
+        fadeOut(screen1, "TutorialOneFadeOut");
+        anim1 = true;
+        world().invoke(*this, "screenTwoEnable", kNextScreenDelay);
+    } else if (!anim2) {
+        fadeOut(screen2, "TutorialTwoFadeOut");
+        anim2 = true;
+        world().invoke(*this, "screenThreeEnable", kNextScreenDelay);
+    } else if (!anim3) {
+        fadeOut(screen3, "TutorialThreeFadeOut");
+        anim3 = true;
+        world().invoke(*this, "screenFourEnable", kNextScreenDelay);
+    } else if (!anim4) {
+        fadeOut(screen4, "TutorialFourFadeOut");
+        anim4 = true;
+        world().invoke(*this, "finishTutorial", kFinishDelay);
+    }
+}
+
+void TutorialManager::screenTwoEnable() {
+    fightui::setShown(screen2, true);
+}
+
+void TutorialManager::screenThreeEnable() {
+    fightui::setShown(screen3, true);
+}
+
+void TutorialManager::screenFourEnable() {
+    fightui::setShown(screen4, true);
+}
+
+void TutorialManager::finishTutorial() {
+    tutorialCompleted = true;
+    if (volume == keys::kOn) {
+        if (engine::AudioSource* audio = audioS.get()) {
+            audio->stop();
+        }
+    }
+    hideScreens();
+    engine().store().setInt(keys::kTutorial, 1);
+}
+
+void TutorialManager::hideScreens() {
+    fightui::setShown(screen1, false);
+    fightui::setShown(screen2, false);
+    fightui::setShown(screen3, false);
+    fightui::setShown(screen4, false);
+}
+
+void TutorialManager::fadeOut(const engine::Link<engine::Object>& screen, const char* trigger) {
+    // A screen not shown yet keeps the trigger until it is: it then fades as soon as it shows.
+    if (engine::Animator* animator = screen ? screen->getComponent<engine::Animator>() : nullptr) {
+        animator->setTrigger(trigger);
+    }
+}
+
 void TutorialManager::reflect(engine::TypeBuilder<TutorialManager> t) {
-    t.staticField("tutorialCompleted", &TutorialManager::tutorialCompleted);
+    t.field("screen1", &TutorialManager::screen1)
+        .field("screen2", &TutorialManager::screen2)
+        .field("screen3", &TutorialManager::screen3)
+        .field("screen4", &TutorialManager::screen4)
+        .field("audioS", &TutorialManager::audioS)
+        .field("volume", &TutorialManager::volume)
+        .staticField("tutorialCompleted", &TutorialManager::tutorialCompleted)
+        .field("anim1", &TutorialManager::anim1)
+        .field("anim2", &TutorialManager::anim2)
+        .field("anim3", &TutorialManager::anim3)
+        .field("anim4", &TutorialManager::anim4)
+        .method("screenTwoEnable", &TutorialManager::screenTwoEnable)
+        .method("screenThreeEnable", &TutorialManager::screenThreeEnable)
+        .method("screenFourEnable", &TutorialManager::screenFourEnable)
+        .method("finishTutorial", &TutorialManager::finishTutorial);
 }
 
 } // namespace game

@@ -1,0 +1,63 @@
+// Keyboard and game pad play for the fight, through the very controls a finger uses: each key
+// becomes a pointer press on the named on-screen control, at its centre on the screen, so the
+// game logic sees exactly what a touch would give (a refused attack, a greyed special button,
+// the tutorial counting the press as a tap). Walking needs nothing here: the joystick falls back
+// to the "Horizontal" axis of the arrow keys, A/D and the pad's stick.
+//
+//   jump     Up, W, Space, pad A        pushes the joystick knob straight up while held
+//   attack   J, pad X                   taps the attack button
+//   special  K, pad Y                   taps the special button
+//   block    L, pad shoulders           holds the block button
+//   pause    Escape, P, pad Start       taps the pause button
+//
+// The pointers carry ids of their own, far above the mouse's 0, the fingers' small numbers and
+// the script runner's, so a key never takes over a finger's hold.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+
+#include <initializer_list>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class KeyboardControls : public engine::Component {
+  public:
+    engine::Link<engine::Object> joystick;      ///< the joystick's background
+    engine::Link<engine::Object> attackButton;  ///< the attack button
+    engine::Link<engine::Object> specialButton; ///< the special-attack button
+    engine::Link<engine::Object> blockButton;   ///< the block button
+    engine::Link<engine::Object> pauseButton;   ///< the pause/resume button
+
+    static constexpr int kJumpPointer = 1 << 20;
+    static constexpr int kBlockPointer = kJumpPointer + 1;
+    static constexpr int kTapPointer = kJumpPointer + 2;
+
+    /// Turns this frame's keys into pointer events for the next frame.
+    void update() override;
+
+    static void reflect(engine::TypeBuilder<KeyboardControls> t);
+
+  private:
+    bool anyHeld(std::initializer_list<const char*> keys) const;
+    bool anyPressed(std::initializer_list<const char*> keys) const;
+    /// The centre and half size of a control on the screen; false if it is not on screen.
+    bool locate(const engine::Link<engine::Object>& control, engine::Vec2& centre,
+                engine::Vec2& half) const;
+    void tap(const engine::Link<engine::Object>& control, int pointer);
+    void releaseJump();
+    void releaseBlock();
+
+    bool jumpHeld_ = false;
+    engine::Vec2 jumpAt_;
+    bool blockHeld_ = false;
+    engine::Vec2 blockAt_;
+};
+
+} // namespace game

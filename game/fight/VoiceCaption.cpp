@@ -1,0 +1,73 @@
+#include "game/fight/VoiceCaption.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+void VoiceCaption::start() {
+    lines_.clear();
+    const auto file = engine().assets().dataFile(linesFile);
+    std::ifstream in(file, std::ios::binary);
+    const auto root = nlohmann::json::parse(in, nullptr, false, true);
+    if (!root.is_object() || !root.contains("fighters") || !root["fighters"].is_array()) {
+        engine::logOnce("VoiceCaption:" + file.string(), engine::LogLevel::Warning,
+                        file.string() + ": no voice lines to caption");
+        return;
+    }
+    for (const auto& fighter : root["fighters"]) {
+        if (!fighter.is_object() || !fighter.contains("lines") || !fighter["lines"].is_object()) {
+            continue;
+        }
+        const std::string name = fighter.value("name", "");
+        for (const auto& [kind, line] : fighter["lines"].items()) {
+            if (line.is_object() && line.contains("clip") && line["clip"].is_string()) {
+                lines_[line["clip"].get<std::string>()] = {name, line.value("text", "")};
+            }
+        }
+    }
+}
+
+void VoiceCaption::update() {
+    engine::AudioSource* channel = voice.get();
+    const bool speaking = channel && channel->clip && channel->isPlaying();
+    if (engine::Object* box = panel.get(); box && box->activeSelf() != speaking) {
+        box->setActive(speaking);
+    }
+    // The labels change only when a new line starts.
+    if (!speaking || channel->playId() == shownRun_) {
+        return;
+    }
+    shownRun_ = channel->playId();
+    const auto [who, text] = lineOf(channel->clip->name);
+    if (engine::Text* label = speaker.get()) {
+        label->text = who;
+    }
+    if (engine::Text* label = caption.get()) {
+        label->text = text;
+    }
+}
+
+std::pair<std::string, std::string> VoiceCaption::lineOf(const std::string& clip) const {
+    auto it = lines_.find(clip);
+    return it == lines_.end()
+               ? std::pair<std::string, std::string>{}
+               : std::pair<std::string, std::string>{it->second.speaker, it->second.text};
+}
+
+void VoiceCaption::reflect(engine::TypeBuilder<VoiceCaption> t) {
+    t.field("voice", &VoiceCaption::voice)
+        .field("panel", &VoiceCaption::panel)
+        .field("speaker", &VoiceCaption::speaker)
+        .field("caption", &VoiceCaption::caption)
+        .field("linesFile", &VoiceCaption::linesFile);
+}
+
+} // namespace game
