@@ -140,7 +140,9 @@ bool SdlAudioMixer::beginStream(int rate, int channels) {
     streamStarted_ = false;
     SDL_UnlockAudioDevice(device_);
     resumeOnNextFrame_ = false;
-    SDL_PauseAudioDevice(device_, 0);
+    if (!held_) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSetup.h"
+#include "engine/platform/sdl/SdlAudioMixer.h"
 #include "engine/render/RenderTarget.h"
 #include "tests/engine/platform/SdlTestDrivers.h"
 #include "tests/support/TestEngine.h"
@@ -74,7 +76,8 @@ TEST_F(FfmpegVideoPlayerTest, PlaysEveryPictureAndGivesTheGameItsScreenBack) {
     ASSERT_GT(played.containerFrames, 0);
     // The decoder holds the last pictures back until it is drained at the end of the file.
     EXPECT_EQ(played.picturesDecoded, played.containerFrames);
-    EXPECT_GT(played.picturesShown, played.picturesDecoded / 2);
+    // A late picture may be dropped, but never two in a row.
+    EXPECT_GE(played.picturesShown * 2, played.picturesDecoded);
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(game->service<engine::RenderTarget>()->renderer(), &w, &h);
     EXPECT_EQ(w, 1280);
@@ -95,8 +98,15 @@ TEST_F(FfmpegVideoPlayerTest, KeyPressSkipsAndWindowEventsStillReachTheGame) {
     const auto& played = player->lastPlayback();
     EXPECT_TRUE(played.skipped);
     EXPECT_LT(played.picturesDecoded, played.containerFrames);
+    // The film's sound went through the game's device; the game's voices come back only once
+    // the next frame has put them on game time.
+    auto* mixer =
+        dynamic_cast<engine::SdlAudioMixer*>(&game->system<engine::AudioSystem>()->mixer());
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_FALSE(mixer->devicePlaying());
 
     platform->run(*game, 1);
+    EXPECT_TRUE(mixer->devicePlaying());
     EXPECT_TRUE(game->input().focusLost()) << "the window event was kept for the game";
     EXPECT_FALSE(game->input().keyHeld("space"));
     EXPECT_FALSE(game->input().keyPressed("space")) << "the skipping press is the film's";

@@ -70,14 +70,15 @@ TEST(SoftwareMixerTest, ResamplesAndSumsAPairOfClips) {
     }
 }
 
-TEST(SoftwareMixerTest, OneShotEndsAfterItsLastSampleAndLoopKeepsGoing) {
-    const AudioClip shortClip = makeClip(44100, 1, {16384, 16384});
+TEST(SoftwareMixerTest, OneShotFadesIntoSilenceAfterItsLastSampleAndLoopKeepsGoing) {
+    const AudioClip line = makeClip(22050, 1, {16384, 16384});
+    const AudioClip tick = makeClip(44100, 1, {16384, 16384});
     SoftwareMixer mixer(kRate);
-    mixer.follow(frameOf({voice(1, shortClip), voice(2, shortClip, 0.0, 1.0f, true)}));
+    mixer.follow(frameOf({voice(1, line), voice(2, tick, 0.0, 1.0f, true)}));
     const std::vector<float> out = mixFrames(mixer, 6);
-    // Frame 1 blends the one-shot's last sample into silence only after it: at whole cursors
-    // there is nothing to blend, so it is heard for exactly its two frames.
-    const float expected[6] = {1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f};
+    // The half-rate one-shot is read at 0, .5, 1, 1.5: the last read blends its final sample
+    // with the silence after it, then it has ended. The loop goes round and round.
+    const float expected[6] = {1.0f, 1.0f, 1.0f, 0.75f, 0.5f, 0.5f};
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(out[2 * i], SoftwareMixer::softClip(expected[i]), 1e-6f) << i;
     }
