@@ -77,11 +77,7 @@ TEST_F(FfmpegVideoPlayerTest, PlaysEveryPictureAndGivesTheGameItsScreenBack) {
     // The decoder holds the last pictures back until it is drained at the end of the file.
     EXPECT_EQ(played.picturesDecoded, played.containerFrames);
     // A late picture may be dropped, but never two in a row.
-    // How many pictures reach the screen depends on how busy the machine is (late ones are
-    // dropped to keep to the film's clock, and a sanitizer build on two cores drops many);
-    // what must hold is that some were shown and none was shown undecoded.
-    EXPECT_GT(played.picturesShown, 0);
-    EXPECT_LE(played.picturesShown, played.picturesDecoded);
+    EXPECT_GE(played.picturesShown * 2, played.picturesDecoded);
     int w = 0, h = 0;
     SDL_RenderGetLogicalSize(game->service<engine::RenderTarget>()->renderer(), &w, &h);
     EXPECT_EQ(w, 1280);
