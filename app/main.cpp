@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformSetup.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
+#include "game/fight/AutoplayBot.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -71,6 +72,10 @@ int runGame(const CommandLine& cmd) {
 
     engine::Engine game(config);
     game::registerGameComponents();
+    // The bot plays the player's side of every fight scene and starts the next fight from the
+    // end panel, so the demo keeps going.
+    game::AutoplayBot::enabled = cmd.autoplay;
+    game::AutoplayBot::keepPlaying = cmd.autoplay;
     std::string error;
     auto platform = engine::createPlatform(game, error);
     if (!platform) {

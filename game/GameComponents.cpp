@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "game/fight/AutoplayBot.h"
 #include "game/fight/Borders.h"
 #include "game/fight/Character.h"
 #include "game/fight/CharacterMovement.h"
@@ -60,6 +61,7 @@ void registerGameComponents() {
     Weapon::reflect(registry.add<Weapon>("Weapon"));
     ThrowWeapon::reflect(registry.add<ThrowWeapon>("ThrowWeapon"));
     JoyStick::reflect(registry.add<JoyStick>("JoyStick"));
+    AutoplayBot::reflect(registry.add<AutoplayBot>("AutoplayBot"));
     Borders::reflect(registry.add<Borders>("Borders"));
     PlayServices::reflect(registry.add<PlayServices>("PlayServices"));
     ChooseCharacter::reflect(registry.add<ChooseCharacter>("ChooseCharacter"));

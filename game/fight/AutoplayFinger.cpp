@@ -1,0 +1,40 @@
+#include "game/fight/AutoplayFinger.h"
+
+#include "engine/input/Input.h"
+
+namespace game {
+
+using EventType = engine::InputEvent::Type;
+
+void AutoplayFinger::press(engine::Input& input, engine::Vec2 at) {
+    if (down_) {
+        return;
+    }
+    input.queue({EventType::PointerDown, id_, at, {}});
+    down_ = true;
+    at_ = at;
+}
+
+void AutoplayFinger::moveTo(engine::Input& input, engine::Vec2 at) {
+    if (!down_) {
+        return;
+    }
+    input.queue({EventType::PointerMove, id_, at, {}});
+    at_ = at;
+}
+
+void AutoplayFinger::release(engine::Input& input) {
+    if (!down_) {
+        return;
+    }
+    input.queue({EventType::PointerUp, id_, at_, {}});
+    down_ = false;
+}
+
+void AutoplayFinger::tap(engine::Input& input, engine::Vec2 at) {
+    release(input);
+    press(input, at);
+    release(input);
+}
+
+} // namespace game
