@@ -1,0 +1,157 @@
+// The first-fight tutorial on the real fight scene: when it is shown, its four taps, the fades,
+// the music it plays meanwhile, and what it remembers.
+#include "MatchWorld.h"
+
+namespace {
+
+using game::CharacterSounds;
+using game::TutorialManager;
+using match_testing::MatchWorld;
+
+const char* kScreens[] = {"Screen1", "Screen2", "Screen3", "Screen4"};
+
+std::string fadeState(MatchWorld& w, const char* screen) {
+    auto* animator = w.component<engine::Animator>(screen);
+    return animator ? animator->currentState() : std::string();
+}
+
+int shownScreens(MatchWorld& w) {
+    int n = 0;
+    for (const char* s : kScreens) {
+        n += w.shown(s);
+    }
+    return n;
+}
+
+TEST(Tutorial, IsShownOnlyInTheFirstCampaignFightUntilItWasOnceFinished) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* fight;
+        bool finishedBefore;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the first campaign fight", "Arcade", "FightOne", false, true},
+        {"the first campaign fight, tutorial done", "Arcade", "FightOne", true, false},
+        {"a later campaign fight", "Arcade", "FightTwo", false, false},
+        {"a free fight, whatever fight the campaign is at", "Normal", "FightOne", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchWorld w;
+        w.sound(true);
+        w.campaignFight("Democratic", c.fight, 0, 9);
+        w.store().setString("ArcadeOrNormal", c.mode);
+        if (c.finishedBefore) {
+            w.store().setInt("tutorial", 1);
+        }
+        w.open();
+        EXPECT_EQ(TutorialManager::tutorialCompleted, !c.shown);
+        EXPECT_EQ(w.shown("Screen1"), c.shown);
+        EXPECT_EQ(shownScreens(w), c.shown ? 1 : 0);
+        // While it is open the fight music plays on the tutorial's player and nobody speaks.
+        EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("Tutorial")),
+                  c.shown ? "music_fight" : "");
+        EXPECT_EQ(w.voiceLine(), c.shown ? "" : "Zephrina_open");
+    }
+}
+
+TEST(Tutorial, FourTapsWalkThroughTheScreensAndTheFightBeginsAfterwards) {
+    MatchWorld w;
+    w.sound(true);
+    w.campaignFight("Democratic", "FightOne", 0, 9);
+    w.open();
+    ASSERT_TRUE(w.shown("Screen1"));
+
+    // Presses on the controls count like any other; the pause works meanwhile and does not
+    // hold the tutorial back.
+    const char* presses[] = {"AttackButton", "JoyStick", "PauseButton", "BlockButton"};
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        w.tap(presses[step]);
+        EXPECT_EQ(fadeState(w, kScreens[step]), "FadingOut");
+        EXPECT_TRUE(w.shown(kScreens[step])) << "a tapped screen leaves by its fade, not hidden";
+        EXPECT_FALSE(w.shown(kScreens[step + 1]));
+        w.run("wait 0.25");
+        EXPECT_FALSE(w.shown(kScreens[step + 1]));
+        w.run("wait 0.05");
+        EXPECT_TRUE(w.shown(kScreens[step + 1]));
+        w.frames(1);
+        EXPECT_EQ(fadeState(w, kScreens[step + 1]), "Shown");
+        // Nothing of the fight has begun meanwhile.
+        EXPECT_FALSE(CharacterSounds::gamestarts);
+        EXPECT_EQ(w.voiceLine(), "");
+        w.frames(9);
+    }
+    EXPECT_FALSE(w.store().hasKey("tutorial"));
+    EXPECT_TRUE(game::GameManager::pause);
+
+    w.tap(presses[3]);
+    EXPECT_EQ(fadeState(w, "Screen4"), "FadingOut");
+    EXPECT_FALSE(TutorialManager::tutorialCompleted);
+    w.run("wait 0.15");
+    EXPECT_FALSE(TutorialManager::tutorialCompleted);
+    ASSERT_GT(w.runUntil([] { return TutorialManager::tutorialCompleted; }, 6), 0);
+    EXPECT_EQ(shownScreens(w), 0);
+    EXPECT_EQ(w.store().getInt("tutorial"), 1);
+    EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("Tutorial")), "");
+    // The opening lines start in the voice lines' first frame after the end.
+    ASSERT_GT(w.runUntil([&] { return w.voiceLine() == "Zephrina_open"; }, 2), 0);
+    EXPECT_FALSE(CharacterSounds::gamestarts);
+    w.waitForFight();
+    w.frames(1); // the match controller may have looked before the voice lines' frame step
+    EXPECT_EQ(MatchWorld::playing(w.musicPlayer()), "music_fight");
+
+    // More taps do nothing to the tutorial.
+    w.tap("PauseButton");
+    EXPECT_FALSE(game::GameManager::pause);
+    EXPECT_EQ(shownScreens(w), 0);
+}
+
+TEST(Tutorial, ASecondTapWithinTheDelayAlreadyFadesTheScreenAboutToAppear) {
+    MatchWorld w;
+    w.sound(false);
+    w.campaignFight("Republican", "FightOne", 9, 0);
+    w.open();
+    w.tap("AttackButton");
+    w.frames(5);
+    w.tap("AttackButton");
+    auto& tutorial = *w.component<TutorialManager>("Tutorial");
+    EXPECT_TRUE(tutorial.anim1 && tutorial.anim2);
+    EXPECT_FALSE(tutorial.anim3);
+    EXPECT_FALSE(w.shown("Screen2"));
+    ASSERT_GT(w.runUntil([&] { return w.shown("Screen2"); }, 30), 0);
+    // Shown with its fade-out already asked for, it fades at once.
+    w.frames(1);
+    EXPECT_EQ(fadeState(w, "Screen2"), "FadingOut");
+    // With the sound off the tutorial is silent and the fight begins with its end.
+    EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("Tutorial")), "");
+    w.tap("AttackButton");
+    w.tap("AttackButton");
+    ASSERT_GT(w.runUntil([] { return CharacterSounds::gamestarts; }, 40), 0);
+    EXPECT_TRUE(TutorialManager::tutorialCompleted);
+}
+
+TEST(Tutorial, LeavingTheFightBeforeTheFourthTapShowsItAgainNextTime) {
+    MatchWorld w;
+    w.sound(true);
+    w.campaignFight("Democratic", "FightOne", 0, 9);
+    w.open();
+    for (int i = 0; i < 3; ++i) {
+        w.tap("AttackButton");
+        w.run("wait 0.4");
+    }
+    ASSERT_TRUE(w.shown("Screen4"));
+    w.e().loadScene("FirstScene");
+    w.frames(1);
+    ASSERT_EQ(w.e().activeSceneName(), "FirstScene");
+    EXPECT_FALSE(w.store().hasKey("tutorial"));
+
+    w.open();
+    EXPECT_TRUE(w.shown("Screen1"));
+    EXPECT_FALSE(TutorialManager::tutorialCompleted);
+    EXPECT_EQ(fadeState(w, "Screen1"), "Shown");
+}
+
+} // namespace
