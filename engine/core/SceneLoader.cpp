@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Component.h"
+#include "engine/core/HexColour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
@@ -47,35 +48,13 @@ Vec3 vec3(const json& v, const std::string& where, float defaultZ) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 Color color(const json& v, const std::string& where) {
     if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
+        Color c;
+        if (!parseHexColour(v.get<std::string>(), c)) {
             fail(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         }
-        float parts[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-            const int hi = hexDigit(s[1 + i * 2]);
-            const int lo = hexDigit(s[2 + i * 2]);
-            if (hi < 0 || lo < 0) {
-                fail(where, "bad hex digit in colour");
-            }
-            parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        return {parts[0], parts[1], parts[2], parts[3]};
+        return c;
     }
     if (!v.is_array() || v.size() < 3 || v.size() > 4) {
         fail(where, "expected a colour [r, g, b] or [r, g, b, a] (0..1) or \"#rrggbb\"");
