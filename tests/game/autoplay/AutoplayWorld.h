@@ -1,7 +1,7 @@
 // A headless fight on the built assets for the autoplay tests and the soak: the real fight
 // scene "GameScene" with the stored choices a menu would leave, the sound off (no voice lines
-// to wait for) and the tutorial done, and the scene's own bot switched on. Log lines are kept,
-// errors apart, so a test can say that a whole fight wrote none.
+// to wait for) and the tutorial done, and the scene's own bot switched on. Log lines are kept by
+// level, so a test can say that a whole fight wrote no error.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -52,7 +52,10 @@ class AutoplayWorld {
         game = testing_support::makeEngine(testing_support::builtAssets(), seed);
         engine::setLogLevel(engine::LogLevel::Info);
         engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-            (level == engine::LogLevel::Error ? errors : lines).push_back(line);
+            (level == engine::LogLevel::Error     ? errors
+             : level == engine::LogLevel::Warning ? warnings
+                                                  : lines)
+                .push_back(line);
         });
         game::AutoplayBot::enabled = true;
         game::AutoplayBot::keepPlaying = false;
@@ -146,6 +149,7 @@ class AutoplayWorld {
 
     std::unique_ptr<engine::Engine> game;
     std::vector<std::string> lines;
+    std::vector<std::string> warnings;
     std::vector<std::string> errors;
 };
 

@@ -48,6 +48,7 @@ enum class Outcome { PlayerWon, ComputerWon, TimeLimit };
 struct Result {
     Outcome outcome = Outcome::TimeLimit;
     float seconds = 0.0f; ///< fight time, as the clock shows it
+    std::vector<std::string> warnings;
 };
 
 /// Plays one fight to its end panel or to the time limit and checks how it ended.
@@ -70,6 +71,7 @@ Result playFight(int index) {
     EXPECT_TRUE(w.errors.empty()) << "first error: " << w.errors.front();
     Result r;
     r.seconds = m.t;
+    r.warnings = w.warnings;
     const float playerHealth = w.player().health;
     const float aiHealth = w.ai().health;
     if (m.completefight) {
@@ -102,8 +104,18 @@ void printReport(const std::vector<Result>& results) {
         lengths.push_back(r.seconds);
     }
     std::sort(lengths.begin(), lengths.end());
+    std::size_t warnings = 0;
+    std::string firstWarning;
+    for (const Result& r : results) {
+        warnings += r.warnings.size();
+        if (firstWarning.empty() && !r.warnings.empty()) {
+            firstWarning = r.warnings.front();
+        }
+    }
     std::printf("[soak] %zu fights: bot won %d, computer won %d, time limit (%.0f s) %d\n",
                 results.size(), won, lost, kTimeLimit, undecided);
+    std::printf("[soak] warnings: %zu%s%s\n", warnings, warnings ? ", the first: " : "",
+                firstWarning.c_str());
     std::printf("[soak] fight time: min %.1f s, median %.1f s, max %.1f s\n", lengths.front(),
                 lengths[lengths.size() / 2], lengths.back());
     const int buckets = static_cast<int>(kTimeLimit / kBucketSeconds) + 1;
