@@ -100,7 +100,7 @@ TEST_F(AutoplayBotTest, DoesNothingUntilSwitchedOnForAllOrForItself) {
     EXPECT_EQ(stickX(), 0.0f);
 
     w().bot().playing = true; // this bot alone, the class-wide switch still off
-    seconds(0.2f); // 0.9 units of the two still to walk to range
+    seconds(0.2f);            // 0.9 of the 2 units to walk before range
     EXPECT_EQ(stickX(), 1.0f);
     EXPECT_GT(playerX(), x);
 }
@@ -109,7 +109,7 @@ TEST_F(AutoplayBotTest, WalksInStopsAtRangeThenClosesInAndFightsUpClose) {
     // A six at range does nothing until the fifth decision, and never restarts the clock, so
     // the bot decides on five frames running and then closes in; up close a six kicks.
     begin(17.0f);
-    seconds(0.2f); // 0.9 units of the two still to walk to range
+    seconds(0.2f); // 0.9 of the 2 units to walk before range
     EXPECT_EQ(stickX(), 1.0f) << "pushed straight right, from afar";
     ASSERT_TRUE(until([&] { return w().gap() < game::AutoplayTactics::kWalkInGap; }, 3.0f));
     bool stoppedAtRange = false;
