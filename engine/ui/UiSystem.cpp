@@ -178,9 +178,12 @@ void UiSystem::pointerUp(Engine& engine, const PointerRecord& record) {
 }
 
 void UiSystem::draw(Engine& engine) {
+    // Images are found by their registered type (a pointer comparison), not by a cast of
+    // every live component every frame.
+    const ComponentType* imageType = TypeRegistry::instance().find("Image");
     for (Component* c : engine.world().components()) {
-        if (auto* image = dynamic_cast<Image*>(c)) {
-            image->clampFillAmount();
+        if (c->type() == imageType) {
+            static_cast<Image*>(c)->clampFillAmount();
         }
     }
 }
