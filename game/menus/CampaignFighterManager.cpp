@@ -6,6 +6,7 @@
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/menus/FighterPreview.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 #include "game/shell/SceneNames.h"
@@ -70,16 +71,7 @@ void CampaignFighterManager::onButtonClick(int x) {
                            " for party '" + democraticOrRepublican + "'; press ignored");
         return;
     }
-    if (charDesc) {
-        charDesc->sprite = descriptions[x];
-    }
-    if (pressedBtn != -1 && pressedBtn < static_cast<int>(previews.size()) &&
-        previews[pressedBtn]) {
-        previews[pressedBtn]->setActive(false);
-    }
-    if (previews[x]) {
-        previews[x]->setActive(true);
-    }
+    showFighterPreview(previews, descriptions, charDesc.get(), pressedBtn, x);
     pressedBtn = x;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/menus/FighterPreview.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/SceneNames.h"
 
@@ -52,16 +53,8 @@ void ChooseOponent::ActivateFighter(int index) {
                            std::to_string(index) + "; press ignored");
         return;
     }
-    if (x != -1 && objects[x]) {
-        objects[x]->setActive(false);
-    }
+    showFighterPreview(objects, fighterDesc, choosefigherimage.get(), x, index);
     x = index;
-    if (objects[x]) {
-        objects[x]->setActive(true);
-    }
-    if (choosefigherimage) {
-        choosefigherimage->sprite = fighterDesc[x];
-    }
 }
 
 void ChooseOponent::PlayBtn() {
