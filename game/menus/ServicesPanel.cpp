@@ -117,19 +117,27 @@ void ServicesPanel::addIcon(engine::Object& row, const engine::Sprite* sprite) {
     image.raycastTarget = false;
 }
 
-void ServicesPanel::showAchievements(engine::GameServices& services) {
+bool ServicesPanel::beginView(const std::string& title, const std::string& view,
+                              engine::GameServicesCatalogue& catalogue) {
     if (heading) {
-        heading->text = achievementsHeading;
+        heading->text = title;
     }
     clearRows();
     if (!list) {
-        return;
+        return false;
     }
-    engine::GameServicesCatalogue catalogue;
     std::string error;
     if (!engine::GameServicesCatalogue::load(engine().assets().dataFile(catalogueFile), catalogue,
                                              error)) {
-        engine::logWarning("achievements view: " + error + "; showing the ids");
+        engine::logWarning(view + " view: " + error + "; showing the ids");
+    }
+    return true;
+}
+
+void ServicesPanel::showAchievements(engine::GameServices& services) {
+    engine::GameServicesCatalogue catalogue;
+    if (!beginView(achievementsHeading, "achievements", catalogue)) {
+        return;
     }
     std::map<std::string, bool> unlocked;
     for (const auto& status : services.achievements()) {
@@ -153,18 +161,9 @@ void ServicesPanel::showAchievements(engine::GameServices& services) {
 }
 
 void ServicesPanel::showLeaderboards(engine::GameServices& services) {
-    if (heading) {
-        heading->text = leaderboardsHeading;
-    }
-    clearRows();
-    if (!list) {
-        return;
-    }
     engine::GameServicesCatalogue catalogue;
-    std::string error;
-    if (!engine::GameServicesCatalogue::load(engine().assets().dataFile(catalogueFile), catalogue,
-                                             error)) {
-        engine::logWarning("leaderboards view: " + error + "; showing the ids");
+    if (!beginView(leaderboardsHeading, "leaderboards", catalogue)) {
+        return;
     }
     const GPGSIds& ids = GPGSIds::of(engine());
     const auto& boards = GPGSIds::leaderboardConstants();

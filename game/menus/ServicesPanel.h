@@ -14,6 +14,7 @@
 
 namespace engine {
 class GameServices;
+struct GameServicesCatalogue;
 class Object;
 class Text;
 struct Sprite;
@@ -64,6 +65,10 @@ class ServicesPanel : public engine::Component {
     void showLeaderboards(engine::GameServices& services);
     /// Removes the rows of the view shown before.
     void clearRows();
+    /// Puts up a view's heading and empties the list; false when there is no list to fill.
+    /// `catalogue` gets the titles from the data file (left empty, logged, when it is bad).
+    bool beginView(const std::string& title, const std::string& view,
+                   engine::GameServicesCatalogue& catalogue);
     /// A row object in the list, placed at a column and row of a grid of `columnCount`.
     engine::Object& addRow(int column, int row, int columnCount);
     void addLabel(engine::Object& row, const std::string& text, const engine::Color& color,
