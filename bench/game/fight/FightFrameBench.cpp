@@ -10,15 +10,13 @@
 //   time), each from its own seed; the counter x_realtime is game time over wall time.
 //   Target: at least 1,000.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
 #include "engine/storage/Store.h"
-#include "game/GameComponents.h"
 #include "game/fight/AutoplayBot.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/shell/PrefKeys.h"
+#include "support/BuiltGame.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -33,16 +31,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kTimeLimit = 180.0f;
 
 std::unique_ptr<engine::Engine> makeFightEngine(std::uint64_t seed) {
-    engine::setLogLevel(engine::LogLevel::Error);
-    game::registerGameComponents();
     game::AutoplayBot::enabled = true;
     game::AutoplayBot::keepPlaying = false;
-    engine::EngineConfig config;
-    config.assetDir = BB_TEST_ASSET_DIR;
-    config.headless = true;
-    config.seed = seed;
-    auto e = std::make_unique<engine::Engine>(config);
-    engine::installEngineSystems(*e);
+    auto e = bench_support::makeBuiltGame(seed);
     namespace keys = game::keys;
     engine::Store& store = e->store();
     store.setString(keys::kSound, keys::kOff);

@@ -3,13 +3,11 @@
 // fight headless (nothing is drawn headless), with both fighters acting, the bars, the clock and
 // the voice lines' checks.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
 #include "engine/storage/Store.h"
-#include "game/GameComponents.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"
+#include "support/BuiltGame.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -17,12 +15,7 @@
 namespace {
 
 std::unique_ptr<engine::Engine> makeFightEngine() {
-    engine::setLogLevel(engine::LogLevel::Error);
-    game::registerGameComponents();
-    engine::EngineConfig config;
-    config.assetDir = BB_TEST_ASSET_DIR;
-    auto e = std::make_unique<engine::Engine>(config);
-    engine::installEngineSystems(*e);
+    auto e = bench_support::makeBuiltGame();
     engine::Store& store = e->store();
     store.setString("ArcadeOrNormal", "Normal");
     store.setInt("FighterChoose", 3);

@@ -1,10 +1,8 @@
 // Loading each screen of the game on the built assets: the scene file, its creation and start
 // steps and its first frame, as a player moving between the screens sees it.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/storage/Store.h"
-#include "game/GameComponents.h"
+#include "support/BuiltGame.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -13,12 +11,7 @@
 namespace {
 
 std::unique_ptr<engine::Engine> makeMenuEngine() {
-    engine::setLogLevel(engine::LogLevel::Error);
-    game::registerGameComponents();
-    engine::EngineConfig config;
-    config.assetDir = BB_TEST_ASSET_DIR;
-    auto e = std::make_unique<engine::Engine>(config);
-    engine::installEngineSystems(*e);
+    auto e = bench_support::makeBuiltGame();
     // A campaign under way, so the map and the selection screens have something to show.
     engine::Store& store = e->store();
     store.setString("Party", "Democratic");

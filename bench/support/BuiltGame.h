@@ -1,0 +1,27 @@
+// A quiet headless engine on the build's generated assets with the game's components
+// registered: what the game's benchmarks measure on.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Modules.h"
+#include "game/GameComponents.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace bench_support {
+
+inline std::unique_ptr<engine::Engine> makeBuiltGame(std::uint64_t seed = 1) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    game::registerGameComponents();
+    engine::EngineConfig config;
+    config.assetDir = BB_TEST_ASSET_DIR;
+    config.headless = true;
+    config.seed = seed;
+    auto e = std::make_unique<engine::Engine>(config);
+    engine::installEngineSystems(*e);
+    return e;
+}
+
+} // namespace bench_support
