@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are present.
+# Makes sure the Debian packages the build needs are present, plus any named on the command line
+# (a stage of the tests that needs more, such as the browser tests, passes its own).
 # As root it installs what is missing; otherwise it prints the exact apt-get line and stops.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
     libcairo2-dev libfontconfig-dev espeak-ng
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
     fonts-dejavu-core
+    "$@"
 )
 
 missing=()
