@@ -6,6 +6,7 @@
 #include "game/fight/Character.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
+#include "game/fight/ControlLayout.h"
 #include "game/fight/FistAttack.h"
 #include "game/fight/FistAttackBehavior.h"
 #include "game/fight/FocusPause.h"
@@ -53,6 +54,7 @@ void registerGameComponents() {
     TutorialManager::reflect(registry.add<TutorialManager>("TutorialManager"));
     KeyboardControls::reflect(registry.add<KeyboardControls>("KeyboardControls"));
     FocusPause::reflect(registry.add<FocusPause>("FocusPause"));
+    ControlLayout::reflect(registry.add<ControlLayout>("ControlLayout"));
     VoiceCaption::reflect(registry.add<VoiceCaption>("VoiceCaption"));
     CharacterMovement::reflect(registry.add<CharacterMovement>("CharacterMovement"));
     Character::reflect(registry.add<Character>("Character"));

@@ -116,4 +116,13 @@ void Input::releaseAll() {
     padHorizontal_ = 0.0f;
 }
 
+void Input::releasePad() {
+    for (const auto& k : held_) {
+        if (k.rfind("pad_", 0) == 0) {
+            queue({InputEvent::Type::KeyUp, 0, {}, k});
+        }
+    }
+    padHorizontal_ = 0.0f;
+}
+
 } // namespace engine

@@ -39,6 +39,9 @@ class Input {
     bool keyHeld(const std::string& key) const;
     bool keyPressed(const std::string& key) const;  ///< went down in this frame
     bool keyReleased(const std::string& key) const; ///< went up in this frame
+    /// Whether any key or game pad button went down in this frame, or the pad's stick or
+    /// d-pad is pushed: someone is playing without touching the screen.
+    bool keysOrPadActive() const { return !pressed_.empty() || padHorizontal_ != 0.0f; }
 
     /// A named axis in -1..1. "Horizontal": left/right arrows and A/D, or the game pad's
     /// stick and d-pad, whichever is pushed further.
@@ -56,6 +59,9 @@ class Input {
 
     /// Releases everything held (the window lost focus).
     void releaseAll();
+    /// Releases the game pad's buttons ("pad_…" keys) and centres its stick: a pad pulled out
+    /// in the middle of a fight must not leave a fighter walking or blocking.
+    void releasePad();
     /// Whether the window lost focus or was minimised in this frame (a phone player who comes
     /// back expects a paused game).
     bool focusLost() const { return focusLost_; }

@@ -50,6 +50,15 @@ Object* UiSystem::holder(int pointerId) const {
     return it == holds_.end() ? nullptr : it->second.target.get();
 }
 
+bool UiSystem::holds(const Object& object) const {
+    for (const auto& [id, hold] : holds_) {
+        if (hold.target.get() == &object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void UiSystem::releaseLost(Engine& engine, Hold& hold, Released& released) {
     if (!hold.buttonHeld) {
         return;

@@ -35,6 +35,8 @@ class UiSystem : public EngineSystem {
 
     /// The object a pointer is held on, or null.
     Object* holder(int pointerId) const;
+    /// Whether any pointer is held on this object (a thumb resting on a stick counts).
+    bool holds(const Object& object) const;
 
   private:
     struct Hold {

@@ -289,6 +289,10 @@ class SdlWindowPlatform : public Platform {
                 if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
                     SDL_GameControllerClose(it->second);
                     pads_.erase(it);
+                    // Whatever the pulled pad held is let go; another pad starts afresh.
+                    stickX_ = 0;
+                    dpadLeft_ = dpadRight_ = false;
+                    input.releasePad();
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:

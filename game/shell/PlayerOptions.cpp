@@ -1,0 +1,65 @@
+#include "game/shell/PlayerOptions.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+void complain(const char* key, const std::string& what) {
+    engine::logOnce(std::string("options:") + key, engine::LogLevel::Warning,
+                    std::string("stored ") + key + " " + what);
+}
+
+bool readFlag(const engine::Store& store, const char* key, bool missing) {
+    if (!store.hasKey(key)) {
+        return missing;
+    }
+    const int value = store.getInt(key);
+    if (value != 0 && value != 1) {
+        complain(key, std::to_string(value) + " is neither 0 nor 1; taken as 1");
+    }
+    return value != 0;
+}
+
+float readFraction(const engine::Store& store, const char* key, float missing, float least) {
+    if (!store.hasKey(key)) {
+        return missing;
+    }
+    const float value = store.getFloat(key);
+    if (std::isnan(value)) {
+        complain(key, "is not a number; the default is used");
+        return missing;
+    }
+    if (value < least || value > 1.0f) {
+        complain(key, std::to_string(value) + " is outside its range; the nearest end is used");
+    }
+    return std::clamp(value, least, 1.0f);
+}
+
+} // namespace
+
+PlayerOptions PlayerOptions::read(const engine::Store& store) {
+    PlayerOptions o;
+    o.leftHanded = readFlag(store, keys::kControlsLeftHanded, false);
+    if (store.hasKey(keys::kControlsSize)) {
+        const int size = store.getInt(keys::kControlsSize);
+        if (size >= 0 && size < kSizeSteps) {
+            o.controlSize = size;
+        } else {
+            complain(keys::kControlsSize, std::to_string(size) + " is no size; medium is used");
+        }
+    }
+    o.controlOpacity = readFraction(store, keys::kControlsOpacity, kDefaultOpacity, kLeastOpacity);
+    o.hideWithPad = readFlag(store, keys::kControlsHideWithPad, false);
+    o.reduceMotion = readFlag(store, keys::kReduceMotion, false);
+    o.musicVolume = readFraction(store, keys::kMusicVolume, 1.0f, 0.0f);
+    o.effectsVolume = readFraction(store, keys::kEffectsVolume, 1.0f, 0.0f);
+    o.voiceVolume = readFraction(store, keys::kVoiceVolume, 1.0f, 0.0f);
+    return o;
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+// The player's presentation options: how the fight's controls are laid out and drawn, whether
+// the screen moves, and how loud each kind of sound is. They live in the store under keys of
+// their own; a missing key means the option as the game first shipped, so a player who never
+// opens the settings sees and hears no difference beyond the new layout. None of them touches
+// a rule of the fight.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Store;
+}
+
+namespace game {
+
+namespace keys {
+inline constexpr const char* kControlsLeftHanded = "ControlsLeftHanded";   ///< int 0 | 1
+inline constexpr const char* kControlsSize = "ControlsSize";               ///< int 0 | 1 | 2
+inline constexpr const char* kControlsOpacity = "ControlsOpacity";         ///< float 0.2 .. 1
+inline constexpr const char* kControlsHideWithPad = "ControlsHideWithPad"; ///< int 0 | 1
+inline constexpr const char* kReduceMotion = "ReduceMotion";               ///< int 0 | 1
+inline constexpr const char* kMusicVolume = "MusicVolume";                 ///< float 0 .. 1
+inline constexpr const char* kEffectsVolume = "EffectsVolume";             ///< float 0 .. 1
+inline constexpr const char* kVoiceVolume = "VoiceVolume";                 ///< float 0 .. 1
+} // namespace keys
+
+struct PlayerOptions {
+    static constexpr int kSizeSteps = 3;
+    static constexpr int kDefaultSize = 1;
+    static constexpr float kDefaultOpacity = 0.6f;
+    static constexpr float kLeastOpacity = 0.2f;
+
+    bool leftHanded = false;
+    /// 0 small, 1 medium, 2 large.
+    int controlSize = kDefaultSize;
+    /// How opaque the controls are at rest; a held control is always drawn fully opaque.
+    float controlOpacity = kDefaultOpacity;
+    /// Whether the controls fade out while a pad or the keyboard is played (back on a touch).
+    bool hideWithPad = false;
+    bool reduceMotion = false;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+    float voiceVolume = 1.0f;
+
+    /// The stored options; values the game never writes fall back to the nearest sensible
+    /// one (a size outside 0..2 to medium, a volume or opacity outside its range to its end),
+    /// with one log line per key for the run.
+    static PlayerOptions read(const engine::Store& store);
+};
+
+} // namespace game
