@@ -46,6 +46,16 @@ void Rigidbody2D::setVelocity(Vec2 v) {
     body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() / kDegreesToRadians : 0.0f;
+}
+
+void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+    if (body_) {
+        body_->SetAngularVelocity(degreesPerSecond * kDegreesToRadians);
+    }
+}
+
 void Rigidbody2D::addImpulse(Vec2 impulse) {
     if (!body_) {
         pendingVelocity_ = pendingVelocity_ + impulse * (mass > 0.0f ? 1.0f / mass : 1.0f);

@@ -38,6 +38,9 @@ class Rigidbody2D final : public Component {
     /// World units per second.
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
+    /// Turning speed in degrees per second (counter-clockwise); 0 before the body exists.
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
     /// Adds an impulse (kg · units/s) at the centre of mass.
     void addImpulse(Vec2 impulse);
     /// Adds a torque (N · units) for the next physics step.

@@ -178,6 +178,9 @@ class CharacterMovement : public engine::Component {
     void judgeWeapon(engine::Object& weaponObject);
     void judgeBlow(engine::Object& hitBox, bool isFist);
     void takeDamage(float amount);
+    /// A blow or weapon that the raised block stopped: its sound and effect, and the block
+    /// pose rather than any reel.
+    void showBlock(engine::Vec3 at);
     /// Plays a clip of the sound bank once, if the sound is on.
     void playBankClip(const engine::AudioClip* clip);
     /// A copy of an effect template at a position, removed after `seconds`.

@@ -129,13 +129,10 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
     const engine::Vec3 at = weaponObject.worldPosition();
     const bool removable = !isPermanentHeldWeapon(weaponObject.name());
     if (block) {
-        if (Sounds* bank = Sounds::instance.get()) {
-            playBankClip(bank->block);
-        }
         if (removable) {
             world().destroy(weaponObject);
         }
-        showEffect(blockEffect, at, kBlockEffectSeconds);
+        showBlock(at);
         return;
     }
     setTrigger("Hit");
@@ -176,10 +173,7 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
 void CharacterMovement::judgeBlow(engine::Object& hitBox, bool isFist) {
     const engine::Vec3 at = hitBox.worldPosition();
     if (block) {
-        if (Sounds* bank = Sounds::instance.get()) {
-            playBankClip(bank->block);
-        }
-        showEffect(blockEffect, at, kBlockEffectSeconds);
+        showBlock(at);
         return;
     }
     setTrigger(isFist ? "Hit" : "LowKick");
@@ -197,6 +191,20 @@ void CharacterMovement::judgeBlow(engine::Object& hitBox, bool isFist) {
         vibrateIfOn();
     }
     takeDamage(kBlowDamage);
+}
+
+void CharacterMovement::showBlock(engine::Vec3 at) {
+    if (Sounds* bank = Sounds::instance.get()) {
+        playBankClip(bank->block);
+    }
+    showEffect(blockEffect, at, kBlockEffectSeconds);
+    // A reaction still waiting from a blow that landed before the block went up would play
+    // its reel now, over the block that just held: the blocker shows its block instead.
+    if (anim) {
+        anim->resetTrigger("Hit");
+        anim->resetTrigger("LowKick");
+    }
+    setBool("Block", true);
 }
 
 void CharacterMovement::takeDamage(float amount) {

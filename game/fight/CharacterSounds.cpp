@@ -99,7 +99,9 @@ void CharacterSounds::update() {
         if (over && endloop && voiceIdle() && finalloop) {
             showpop = true;
         }
-    } else if (volumeoffon == keys::kOff) {
+    } else {
+        // Any setting but "ON" (an older or hand-edited store) counts as "OFF", as the end of
+        // the fight already does: a fight that never began would leave the player stuck.
         gamestarts = true;
     }
 }

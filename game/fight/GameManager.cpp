@@ -178,13 +178,15 @@ void GameManager::update() {
 void GameManager::decideEnd() {
     CharacterMovement* mine = playerMovement();
     CharacterMovement* theirs = aiMovement();
-    // The player's fighter is looked at first: when both are down, the player has lost. The
-    // loser is decided afresh every frame until the panel shows, so a late projectile can
-    // still turn a win into a loss.
+    // Only a fighter below 0 is down: at exactly 0 it still stands, and since every blow
+    // costs an even amount from 100, a player who knocks the computer out often stands at
+    // exactly 0 and has won. The player's fighter is looked at first: when both are below 0,
+    // the player has lost. The loser is decided afresh every frame until the panel shows, so
+    // a late projectile can still turn a win into a loss.
     bool playerLost = false;
-    if (mine && mine->health <= 0.0f) {
+    if (mine && mine->health < 0.0f) {
         playerLost = true;
-    } else if (!(theirs && theirs->health <= 0.0f)) {
+    } else if (!(theirs && theirs->health < 0.0f)) {
         return;
     }
     winner = playerLost ? "ai" : "player";

@@ -79,16 +79,19 @@ void TutorialManager::update() {
     }
 }
 
+// Quick taps can end the tutorial before a screen's delayed show comes due (the end follows
+// the fourth tap by 0.2 s, a screen its tap by 0.3 s): a finished tutorial shows none of its
+// screens again.
 void TutorialManager::screenTwoEnable() {
-    fightui::setShown(screen2, true);
+    fightui::setShown(screen2, !tutorialCompleted);
 }
 
 void TutorialManager::screenThreeEnable() {
-    fightui::setShown(screen3, true);
+    fightui::setShown(screen3, !tutorialCompleted);
 }
 
 void TutorialManager::screenFourEnable() {
-    fightui::setShown(screen4, true);
+    fightui::setShown(screen4, !tutorialCompleted);
 }
 
 void TutorialManager::finishTutorial() {

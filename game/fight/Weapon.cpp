@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/fight/GameManager.h"
 
 namespace game {
 namespace {
@@ -17,6 +18,27 @@ void Weapon::awake() {
 
 void Weapon::start() {
     lookUpBody();
+}
+
+void Weapon::fixedUpdate() {
+    // The pause stops the fighters but not the engine's physics: a projectile left flying
+    // would hit a fighter who cannot move or block. Judged before the physics step, so a
+    // projectile never moves in a paused step.
+    const bool paused = GameManager::pause;
+    if (paused == held_ || !rb) {
+        return;
+    }
+    held_ = paused;
+    if (paused) {
+        heldVelocity_ = rb->velocity();
+        heldSpin_ = rb->angularVelocity();
+        wasKinematic_ = rb->isKinematic();
+        rb->setKinematic(true); // holds still, whatever gravity the template gives it
+    } else {
+        rb->setKinematic(wasKinematic_);
+        rb->setVelocity(heldVelocity_);
+        rb->setAngularVelocity(heldSpin_);
+    }
 }
 
 void Weapon::lookUpBody() {

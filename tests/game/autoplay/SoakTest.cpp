@@ -77,8 +77,8 @@ Result playFight(int index) {
     if (m.completefight) {
         EXPECT_TRUE(game::GameManager::gameEnd);
         EXPECT_TRUE(playerHealth < 0.0f || aiHealth < 0.0f) << "an end panel without a knock-out";
-        // The player's fighter is looked at first: at or below 0 it has lost.
-        const std::string expected = playerHealth <= 0.0f ? "ai" : "player";
+        // The player's fighter is looked at first: below 0 it has lost; at exactly 0 it stands.
+        const std::string expected = playerHealth < 0.0f ? "ai" : "player";
         EXPECT_EQ(game::GameManager::winner, expected);
         engine::Object* panel = (choice.campaign ? m.gameoverarcade : m.gameovernormal).get();
         EXPECT_TRUE(panel && panel->activeInHierarchy()) << "the end panel is not showing";

@@ -80,6 +80,31 @@ TEST_F(Controls, TheBlockButtonRaisesTheBlockWhenStandingEvenPausedAndReleaseAlw
     EXPECT_FALSE(player.block);
 }
 
+TEST_F(Controls, ABlockRaisedDuringAReelShowsTheBlockForTheBlowsItStops) {
+    game::CharacterMovement& player = w.player();
+    // Blows as the engine reports them: a contact of the opponent's fist box with the body.
+    engine::Object& fist = w.e().world().createObject("OpponentFist");
+    fist.setTag("Fist");
+    auto blow = [&] {
+        engine::Contact contact;
+        contact.object = &fist;
+        player.onTriggerEnter(contact);
+    };
+    blow();
+    w.frames(2);
+    ASSERT_EQ(w.animState(player), "hit");
+    blow(); // lands during the reel: its reaction waits for the reel to end
+    w.run("press BlockButton\nframes 1");
+    ASSERT_TRUE(player.block);
+    blow();
+    EXPECT_EQ(player.health, 96.0f) << "the third blow was blocked";
+    EXPECT_GT(w.runUntil([&] { return w.shown("BlockEffect(Clone)"); }, 1), 0);
+    for (int frame = 0; frame < 40; ++frame) {
+        w.frames(1);
+        ASSERT_EQ(w.animState(player), "block") << "frame " << frame << " after the blocked blow";
+    }
+}
+
 TEST_F(Controls, TheQuitQuestionMustBeAnsweredBeforeTheFightGoesOn) {
     w.tap("PauseButton");
     ASSERT_TRUE(GameManager::pause);
@@ -254,6 +279,40 @@ TEST_F(Controls, LosingTheFocusPausesTheFightThroughThePauseButtonAndNeverResume
     w.hitWithWeapon(w.ai(), 3.0f);
     w.run("frames 1\nfocus-lost\nframes 2");
     EXPECT_FALSE(GameManager::pause);
+}
+
+TEST_F(Controls, AProjectileInFlightHoldsStillDuringThePauseAndFliesOnAfterIt) {
+    // A computer's throw on its way to the player's fighter, spinning as thrown ones do.
+    game::CharacterMovement& target = w.player();
+    const char* kind = target.wepname == "StavroWep(Clone)" ? "MurnessaWep" : "StavroWep";
+    std::string error;
+    engine::Object* proto = w.e().assets().prototype(kind, &error);
+    ASSERT_NE(proto, nullptr) << error;
+    engine::Vec3 at = target.object().worldPosition();
+    at.x += 3.0f;
+    at.y += 2.0f;
+    engine::Object& thrown = w.e().world().instantiate(*proto, at);
+    auto& body = *thrown.getComponent<engine::Rigidbody2D>();
+    body.setVelocity({-7.0f, 0.0f});
+    body.addTorque(180.0f);
+    w.frames(6);
+    const float spin = body.angularVelocity();
+    ASSERT_NE(spin, 0.0f);
+
+    w.tap("PauseButton");
+    ASSERT_TRUE(GameManager::pause);
+    const engine::Vec3 heldAt = thrown.worldPosition();
+    w.run("wait 3");
+    EXPECT_EQ(thrown.worldPosition(), heldAt) << "it stays where it was";
+    EXPECT_EQ(target.health, 100.0f) << "the paused fighter is not hit";
+
+    w.tap("PauseButton");
+    ASSERT_FALSE(GameManager::pause);
+    w.frames(1);
+    EXPECT_NEAR(body.velocity().x, -7.0f, 1e-3f) << "it goes on as it flew";
+    EXPECT_NEAR(body.angularVelocity(), spin, 1e-2f);
+    EXPECT_GT(w.runUntil([&] { return target.health < 100.0f; }, 60), 0);
+    EXPECT_EQ(target.health, 94.0f) << "the hit judgement is the usual one";
 }
 
 TEST(ControlsInTheGame, KeysAndFocusLossWorkInTheExecutable) {

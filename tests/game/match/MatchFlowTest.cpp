@@ -184,7 +184,9 @@ TEST(MatchFlow, CampaignResultsStoreTheClockForAWinAndZeroForALossEvenOverAnEarl
         {"a win", 100.0f, false, 0.0f, true},
         {"a win over an earlier win", 100.0f, false, 33.0f, true},
         {"a loss over an earlier win", 100.0f, true, 42.5f, false},
-        {"a fighter left at 0 loses even when the opponent goes down", 0.0f, false, 17.0f, false},
+        {"a player standing at exactly 0 who knocks the opponent out wins", 0.0f, false, 17.0f,
+         true},
+        {"both below 0 in the same frame: the player has lost", -2.0f, false, 17.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

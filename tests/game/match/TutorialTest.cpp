@@ -133,6 +133,45 @@ TEST(Tutorial, ASecondTapWithinTheDelayAlreadyFadesTheScreenAboutToAppear) {
     EXPECT_TRUE(TutorialManager::tutorialCompleted);
 }
 
+TEST(Tutorial, AQuickFourthTapEndsItForGoodBeforeTheLastScreenWasDue) {
+    MatchWorld w;
+    w.sound(true);
+    w.campaignFight("Democratic", "FightOne", 0, 9);
+    w.open();
+    for (int i = 0; i < 2; ++i) {
+        w.tap("AttackButton");
+        w.run("wait 0.4");
+    }
+    w.tap("AttackButton"); // the third: screen 4 is due 0.3 s later
+    w.frames(2);
+    w.tap("AttackButton"); // the fourth, 0.05 s on: the end comes 0.2 s later, before screen 4
+    ASSERT_GT(w.runUntil([] { return TutorialManager::tutorialCompleted; }, 30), 0);
+    for (int frame = 0; frame < 60; ++frame) {
+        w.frames(1);
+        ASSERT_EQ(shownScreens(w), 0)
+            << "a screen flashed back " << frame << " frames after the end";
+    }
+    EXPECT_EQ(w.store().getInt("tutorial"), 1);
+}
+
+TEST(Tutorial, ASoundSettingNeitherOnNorOffStillLetsTheFightBeginAfterIt) {
+    MatchWorld w;
+    w.store().setString("SoundOFFON", "on"); // an older or hand-edited store
+    w.campaignFight("Republican", "FightOne", 9, 0);
+    w.open();
+    ASSERT_TRUE(w.shown("Screen1"));
+    for (int i = 0; i < 4; ++i) {
+        w.tap("AttackButton");
+        w.run("wait 0.4");
+    }
+    ASSERT_TRUE(TutorialManager::tutorialCompleted);
+    ASSERT_GT(w.runUntil([] { return CharacterSounds::gamestarts; }, 2), 0)
+        << "treated as off: the fight begins without the opening lines";
+    EXPECT_EQ(w.voiceLine(), "");
+    w.run("wait 1");
+    EXPECT_GT(w.match().t, 0.9f) << "the clock runs";
+}
+
 TEST(Tutorial, LeavingTheFightBeforeTheFourthTapShowsItAgainNextTime) {
     MatchWorld w;
     w.sound(true);
