@@ -27,11 +27,15 @@
 #include "game/menus/FirstSceneManager.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
+#include "game/menus/OptionChoice.h"
+#include "game/menus/OptionSlider.h"
+#include "game/menus/OptionSwitch.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
+#include "game/shell/MixLevels.h"
 #include "game/shell/ShowcaseDirector.h"
 #include "game/shell/Sounds.h"
 
@@ -79,6 +83,10 @@ void registerGameComponents() {
     SettingsManager::reflect(registry.add<SettingsManager>("SettingsManager"));
     AboutUsManager::reflect(registry.add<AboutUsManager>("AboutUsManager"));
     ServicesPanel::reflect(registry.add<ServicesPanel>("ServicesPanel"));
+    OptionSwitch::reflect(registry.add<OptionSwitch>("OptionSwitch"));
+    OptionSlider::reflect(registry.add<OptionSlider>("OptionSlider"));
+    OptionChoice::reflect(registry.add<OptionChoice>("OptionChoice"));
+    MixLevels::reflect(registry.add<MixLevels>("MixLevels"));
 }
 
 } // namespace game

@@ -29,6 +29,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource> t) {
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("bus", &AudioSource::bus)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
 }

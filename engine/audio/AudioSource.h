@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ class AudioSource : public Component {
     float volume = 1.0f;
     /// Start playing when the object is first shown.
     bool playOnAwake = false;
+    /// The group it is heard in ("music", "effects", "voice"…): the audio system scales every
+    /// player of a group by that group's gain, so the player's own volume stays as set.
+    std::string bus;
 
     void awake() override;
 

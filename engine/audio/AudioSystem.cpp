@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -63,11 +64,20 @@ void AudioSystem::draw(Engine& engine) {
         voice.playId = source->playId();
         voice.clip = source->clip;
         voice.position = source->positionAt(now);
-        voice.volume = std::clamp(source->volume, 0.0f, 1.0f);
+        voice.volume = std::clamp(source->volume, 0.0f, 1.0f) * busGain(source->bus);
         voice.loop = source->loop;
         frame_.voices.push_back(voice);
     }
     mixer_->update(frame_);
+}
+
+void AudioSystem::setBusGain(const std::string& bus, float gain) {
+    busGains_[bus] = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+}
+
+float AudioSystem::busGain(const std::string& bus) const {
+    auto it = busGains_.find(bus);
+    return it == busGains_.end() ? 1.0f : it->second;
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Link.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -34,6 +36,11 @@ class AudioSystem : public EngineSystem {
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
 
+    /// The gain (0..1, clamped) of every player whose `bus` is `bus`; a bus never set is 1.
+    /// Gains outlive scene loads, like the player's settings they come from.
+    void setBusGain(const std::string& bus, float gain);
+    float busGain(const std::string& bus) const;
+
     /// Starts following a player; AudioSource::play calls this.
     void track(AudioSource& source);
     /// Players followed right now (playing, or ended and not yet noticed).
@@ -46,6 +53,7 @@ class AudioSystem : public EngineSystem {
     std::vector<Link<AudioSource>> tracked_;
     AudioFrame frame_;
     bool muted_ = false;
+    std::map<std::string, float> busGains_;
 };
 
 } // namespace engine

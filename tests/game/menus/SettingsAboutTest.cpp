@@ -16,8 +16,8 @@ namespace {
 
 using menus_testing::MenuWorld;
 
-constexpr const char* kSound = "/Canvas/Box/SoundSwitchRow/SoundSwitch";
-constexpr const char* kVibration = "/Canvas/Box/VibrationSwitchRow/VibrationSwitch";
+constexpr const char* kSound = "/Canvas/SoundBox/SoundSwitchRow/SoundSwitch";
+constexpr const char* kVibration = "/Canvas/SoundBox/VibrationSwitchRow/VibrationSwitch";
 
 std::string pictureOf(MenuWorld& w, const char* path) {
     auto* image = w.component<engine::Image>(path);

@@ -1,0 +1,46 @@
+// A settings slider for one of the player's 0..1 options (a volume, the controls' opacity):
+// a track that takes presses, a fill child that shows the value and a knob child that sits at
+// its end. Pressing or dragging anywhere on the track sets the value under the finger, in
+// steps of `step`, and stores it whenever it changes, so the change is heard or seen at once.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/PointerReceiver.h"
+
+#include <string>
+
+namespace engine {
+class Image;
+class RectTransform;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class OptionSlider : public engine::Component, public engine::PointerReceiver {
+  public:
+    std::string key;                          ///< the stored option (a float)
+    float least = 0.0f;                       ///< the lowest value the slider gives
+    float missing = 1.0f;                     ///< the value shown while the key is missing
+    float step = 0.05f;                       ///< values are stored in these steps
+    engine::Link<engine::Image> fill;         ///< a horizontal fill over the track
+    engine::Link<engine::RectTransform> knob; ///< moved along the track
+    engine::Link<engine::Text> readout;       ///< the value as a percentage, if linked
+
+    void start() override { show(value()); }
+    void onPointerDown(const engine::PointerEvent& event) override { slideTo(event); }
+    void onDrag(const engine::PointerEvent& event) override { slideTo(event); }
+
+    /// The value shown and stored, least..1.
+    float value() const;
+
+    static void reflect(engine::TypeBuilder<OptionSlider> t);
+
+  private:
+    void slideTo(const engine::PointerEvent& event);
+    void show(float v);
+};
+
+} // namespace game
