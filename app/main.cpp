@@ -1,5 +1,6 @@
 // ballotbrawl: the game's executable. Starts the engine on the built assets and the player's
 // store, loads the start scene and runs it in a window, or headless for tests and automation.
+#include "AssetFolder.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
 #include "engine/core/Dump.h"
@@ -19,16 +20,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-std::filesystem::path assetFolder(const CommandLine& cmd) {
-    if (!cmd.assetDir.empty()) {
-        return cmd.assetDir;
-    }
-    if (const char* env = std::getenv("BALLOTBRAWL_ASSETS"); env && *env) {
-        return env;
-    }
-    return BB_DEFAULT_ASSET_DIR;
-}
 
 /// The scene the game opens on, from the asset folder's start-up file.
 std::string startScene(const std::filesystem::path& assets) {
@@ -61,9 +52,15 @@ int finishRun(engine::Engine& game, const CommandLine& cmd) {
     return code;
 }
 
-int runGame(const CommandLine& cmd) {
+int runGame(const CommandLine& cmd, const char* argv0) {
+    const AssetSearch assets =
+        findAssetFolder(cmd.assetDir, std::getenv("BALLOTBRAWL_ASSETS"), executablePath(argv0));
+    if (assets.found.empty()) {
+        std::cerr << missingAssetsMessage(assets) << '\n';
+        return 1;
+    }
     engine::EngineConfig config;
-    config.assetDir = assetFolder(cmd);
+    config.assetDir = assets.found;
     config.storeFile = engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName;
     config.headless = cmd.headless;
     const auto wallSeed =
@@ -132,5 +129,5 @@ int main(int argc, char** argv) {
             engine::Store::open(engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName);
         return runPrefsCommand(*store, cmd.prefs, std::cin, std::cout, std::cerr);
     }
-    return runGame(cmd);
+    return runGame(cmd, argv[0]);
 }

@@ -2,9 +2,12 @@
 //
 //   bb_artgen <assets folder> <output folder> [--only fighters|effects|arenas|ui|screens]
 //   bb_artgen --sheet <art folder> <sheet.png> [name filter] [cell pixels]
+//   bb_artgen --app-icon <assets folder> <icon theme folder>
 //
 // The first form writes the whole art set (the build runs it); the second tiles generated
-// pictures into one sheet for a look while tuning the data.
+// pictures into one sheet for a look while tuning the data; the third draws the desktop icon
+// in every size, in the layout of a hicolor icon theme.
+#include "tools/art/AppIconGenerator.h"
 #include "tools/art/ArenaGenerator.h"
 #include "tools/art/ArtData.h"
 #include "tools/art/ContactSheet.h"
@@ -25,7 +28,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: bb_artgen <assets folder> <output folder> [--only GROUP]\n"
-                         "       bb_artgen --sheet <art folder> <sheet.png> [filter] [cell]\n");
+                         "       bb_artgen --sheet <art folder> <sheet.png> [filter] [cell]\n"
+                         "       bb_artgen --app-icon <assets folder> <icon theme folder>\n");
     return 2;
 }
 
@@ -69,6 +73,11 @@ int run(int argc, char** argv) {
             const int cell = argc >= 6 ? std::stoi(argv[5]) : 200;
             const int n = artgen::writeContactSheet(argv[2], argv[3], filter, cell);
             std::printf("bb_artgen: %d pictures on %s\n", n, argv[3]);
+            return 0;
+        }
+        if (argc == 4 && std::string(argv[1]) == "--app-icon") {
+            const int n = artgen::AppIconGenerator(artgen::ArtData(argv[2])).generate(argv[3]);
+            std::printf("bb_artgen: %d icon sizes in %s\n", n, argv[3]);
             return 0;
         }
         if (argc == 3) {

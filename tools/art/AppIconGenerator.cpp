@@ -1,0 +1,67 @@
+#include "tools/art/AppIconGenerator.h"
+
+#include "tools/art/Canvas.h"
+#include "tools/art/IconPainter.h"
+#include "tools/art/Shapes.h"
+
+#include <algorithm>
+
+namespace artgen {
+
+AppIconGenerator::AppIconGenerator(const ArtData& data)
+    : data_(data), def_(data.ui.at("appIcon")) {}
+
+int AppIconGenerator::generate(const std::filesystem::path& folder) const {
+    const std::string name = def_.at("name").get<std::string>();
+    int written = 0;
+    for (const auto& entry : def_.at("sizes")) {
+        const int size = entry.get<int>();
+        Canvas c(size, size);
+        draw(c.cr(), size);
+        const std::string box = std::to_string(size) + "x" + std::to_string(size);
+        const auto dir = folder / box / "apps";
+        std::filesystem::create_directories(dir);
+        c.writePng((dir / (name + ".png")).string());
+        ++written;
+    }
+    return written;
+}
+
+void AppIconGenerator::draw(cairo_t* cr, int size) const {
+    // A rounded tile split corner to corner between the two parties, a gold burst in the
+    // middle and the attack button's fist on it: the game in one glance.
+    const double s = size;
+    // The outline keeps at least one pixel, or it would fade out on the smallest icons.
+    const double houseWidth = data_.pictureInk().width();
+    const Ink ink = data_.pictureInk(std::max(s / 192.0, 1.0 / houseWidth));
+    const double m = std::max(ink.width() * 0.5, s * 0.03);
+    const double tile = s - 2 * m;
+    const double radius = tile * 0.2;
+    const PartyColours& left = data_.palette.party(def_.at("upperParty").get<std::string>());
+    const PartyColours& right = data_.palette.party(def_.at("lowerParty").get<std::string>());
+
+    cairo_save(cr);
+    shapes::roundedRect(cr, m, m, tile, tile, radius);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 0, s, s);
+    ink.shadedNoOutline(cr, left.main);
+    shapes::polygon(cr, {{s, 0}, {s, s}, {0, s}});
+    ink.shadedNoOutline(cr, right.main);
+    cairo_restore(cr);
+    shapes::roundedRect(cr, m, m, tile, tile, radius);
+    ink.stroke(cr);
+
+    const double cx = s / 2.0;
+    const int points = def_.at("burstPoints").get<int>();
+    shapes::star(cr, cx, cx, tile * 0.44, tile * 0.3, points);
+    ink.shaded(cr, data_.palette.get(def_, "burst", "gold"));
+
+    cairo_translate(cr, cx, cx + s * 0.02);
+    const double glyph = tile * 0.62;
+    cairo_scale(cr, glyph, glyph);
+    IconPainter(ink.scaled(1.0 / glyph))
+        .paint(cr, def_.at("glyph").get<std::string>(),
+               data_.palette.get(def_, "glyphColour", "white"));
+}
+
+} // namespace artgen
