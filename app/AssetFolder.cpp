@@ -22,10 +22,12 @@ AssetSearch findAssetFolder(const std::string& option, const char* environment,
     } else {
         // Both paths are relative to the executable's folder and fixed when it is built: the
         // first from the install layout (bin/ to share/ballotbrawl/), the second from the build
-        // folder to its generated assets.
+        // folder to its generated assets (left empty in a package build).
         const auto here = executable.parent_path();
-        for (const char* relative : {BB_INSTALLED_ASSET_DIR, BB_BUILD_ASSET_DIR}) {
-            search.looked.push_back((here / relative).lexically_normal());
+        for (const std::string relative : {BB_INSTALLED_ASSET_DIR, BB_BUILD_ASSET_DIR}) {
+            if (!relative.empty()) {
+                search.looked.push_back((here / relative).lexically_normal());
+            }
         }
     }
     for (const auto& place : search.looked) {

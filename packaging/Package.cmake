@@ -11,7 +11,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Fighters of the Democratic and Republican parties fight each other in a side-view\n"
     "arena, steered with an on-screen joystick and buttons (or keyboard, mouse and game\n"
     "pad) against a computer opponent. A campaign of nine fights, then free fights in\n"
-    "any arena; progress, achievements and record times are kept between runs.")
+    "any arena. Progress, achievements and record times are kept between runs.")
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,5 +1,5 @@
-// The executable end to end: a headless run with a dump, the prefs command, and a script
-// error that stops the run with its line and a non-zero exit.
+// The executable end to end: a headless run with a dump, the prefs command, a script error
+// that stops the run with its line and a non-zero exit, and where it finds its assets.
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -14,9 +14,13 @@ struct RunResult {
     std::string output;
 };
 
-RunResult runGame(const std::string& args, const std::filesystem::path& dataDir) {
+/// Runs the executable (the built one unless `exe` names a copy); `environment` goes before the
+/// command, as in "NAME=value".
+RunResult runGame(const std::string& args, const std::filesystem::path& dataDir,
+                  const std::string& environment = "",
+                  const std::filesystem::path& exe = BB_GAME_EXE) {
     const auto outFile = dataDir / "output.txt";
-    const std::string command = std::string("'") + BB_GAME_EXE + "' " + args + " --data-dir '" +
+    const std::string command = environment + " '" + exe.string() + "' " + args + " --data-dir '" +
                                 dataDir.string() + "' > '" + outFile.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(outFile);
@@ -69,6 +73,67 @@ TEST(ExecutableTest, AnUnknownSceneFailsToStart) {
     const RunResult run = runGame("--headless --scene Atlantis --frames 1", dir.path());
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scene named 'Atlantis'"), std::string::npos) << run.output;
+}
+
+/// A copy of the executable in <tmp>/bin, as `cmake --install` lays it out, with or without the
+/// installed asset folder beside it in <tmp>/share/ballotbrawl.
+class AssetFolderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "bin");
+        std::filesystem::copy_file(BB_GAME_EXE, exe);
+    }
+    void installAssets() {
+        std::filesystem::create_directories(dir.path() / "share");
+        std::filesystem::create_directory_symlink(BB_TEST_ASSET_DIR, installedAssets);
+    }
+
+    testing_support::TempDir dir;
+    std::filesystem::path exe = dir.path() / "bin" / "ballotbrawl";
+    std::filesystem::path installedAssets = dir.path() / "share" / "ballotbrawl";
+    const std::string demo = "--headless --scene Demo --frames 1";
+};
+
+TEST_F(AssetFolderTest, AnInstalledCopyFindsTheAssetsBesideItself) {
+    installAssets();
+    const RunResult run = runGame(demo, dir.path(), "BALLOTBRAWL_ASSETS=", exe);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST_F(AssetFolderTest, NoAssetsAnywhereNamesEveryPlaceLookedIn) {
+    const RunResult run = runGame(demo, dir.path(), "BALLOTBRAWL_ASSETS=", exe);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("cannot find the game's assets"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n  " + installedAssets.string() + "\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\n  " + (dir.path() / "assets").string() + "\n"), std::string::npos)
+        << "the build folder's place, relative to the copy: " << run.output;
+}
+
+TEST_F(AssetFolderTest, TheVariableAndTheOptionNameTheOnlyPlaceTried) {
+    installAssets();
+    const std::string missing = (dir.path() / "elsewhere").string();
+    const struct {
+        std::string environment;
+        std::string args;
+        int exitCode;
+    } cases[] = {
+        // A wrong folder is reported, never replaced silently by the installed one.
+        {"BALLOTBRAWL_ASSETS='" + missing + "'", demo, 1},
+        {"", demo + " --assets '" + missing + "'", 1},
+        {"BALLOTBRAWL_ASSETS='" + std::string(BB_TEST_ASSET_DIR) + "'", demo, 0},
+        // The option wins over the variable.
+        {"BALLOTBRAWL_ASSETS='" + missing + "'", demo + " --assets '" + BB_TEST_ASSET_DIR + "'", 0},
+    };
+    std::filesystem::remove(installedAssets);
+    for (const auto& c : cases) {
+        const RunResult run = runGame(c.args, dir.path(), c.environment, exe);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.environment << ' ' << c.args << '\n' << run.output;
+        if (c.exitCode != 0) {
+            EXPECT_NE(run.output.find("looked in:\n  " + missing + "\nset "), std::string::npos)
+                << run.output;
+        }
+    }
 }
 
 } // namespace
