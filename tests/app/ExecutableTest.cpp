@@ -104,10 +104,10 @@ TEST_F(AssetFolderTest, NoAssetsAnywhereNamesEveryPlaceLookedIn) {
     const RunResult run = runGame(demo, dir.path(), "BALLOTBRAWL_ASSETS=", exe);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("cannot find the game's assets"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\n  " + installedAssets.string() + "\n"), std::string::npos)
+    // The installed place first, then the build folder's (where depends on the build).
+    EXPECT_NE(run.output.find("looked in:\n  " + installedAssets.string() + "\n  /"),
+              std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("\n  " + (dir.path() / "assets").string() + "\n"), std::string::npos)
-        << "the build folder's place, relative to the copy: " << run.output;
 }
 
 TEST_F(AssetFolderTest, TheVariableAndTheOptionNameTheOnlyPlaceTried) {
@@ -121,11 +121,11 @@ TEST_F(AssetFolderTest, TheVariableAndTheOptionNameTheOnlyPlaceTried) {
         // A wrong folder is reported, never replaced silently by the installed one.
         {"BALLOTBRAWL_ASSETS='" + missing + "'", demo, 1},
         {"", demo + " --assets '" + missing + "'", 1},
-        {"BALLOTBRAWL_ASSETS='" + std::string(BB_TEST_ASSET_DIR) + "'", demo, 0},
-        // The option wins over the variable.
+        // The option wins over the variable, either way round.
+        {"BALLOTBRAWL_ASSETS='" + std::string(BB_TEST_ASSET_DIR) + "'",
+         demo + " --assets '" + missing + "'", 1},
         {"BALLOTBRAWL_ASSETS='" + missing + "'", demo + " --assets '" + BB_TEST_ASSET_DIR + "'", 0},
     };
-    std::filesystem::remove(installedAssets);
     for (const auto& c : cases) {
         const RunResult run = runGame(c.args, dir.path(), c.environment, exe);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.environment << ' ' << c.args << '\n' << run.output;
