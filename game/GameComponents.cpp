@@ -12,8 +12,10 @@
 #include "game/fight/FocusPause.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
+#include "game/fight/HitFeedback.h"
 #include "game/fight/JoyStick.h"
 #include "game/fight/KeyboardControls.h"
+#include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
 #include "game/fight/VoiceCaption.h"
@@ -59,6 +61,8 @@ void registerGameComponents() {
     KeyboardControls::reflect(registry.add<KeyboardControls>("KeyboardControls"));
     FocusPause::reflect(registry.add<FocusPause>("FocusPause"));
     ControlLayout::reflect(registry.add<ControlLayout>("ControlLayout"));
+    HitFeedback::reflect(registry.add<HitFeedback>("HitFeedback"));
+    SparkBurst::reflect(registry.add<SparkBurst>("SparkBurst"));
     VoiceCaption::reflect(registry.add<VoiceCaption>("VoiceCaption"));
     CharacterMovement::reflect(registry.add<CharacterMovement>("CharacterMovement"));
     Character::reflect(registry.add<Character>("Character"));
