@@ -105,9 +105,14 @@ void Engine::runFrame(float realSeconds) {
     world_->setNow(time_.elapsed);
 
     input_.beginFrame();
+    // Start steps come before any of this frame's input reaches a component: a tap in a
+    // scene's first frame must find its handlers' state already set up, not be undone by a
+    // start step that runs after it.
+    world_->runPendingStarts();
     for (auto& s : systems_) {
         s->beginFrame(*this);
     }
+    // Components created by this frame's input handlers start before the physics steps.
     world_->runPendingStarts();
 
     physicsAccumulator_ += frameTime;

@@ -8,6 +8,7 @@
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/menus/ArcadeManager.h"
+#include "game/menus/IntroScene.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/GameUtils.h"
@@ -81,6 +82,11 @@ void ArcadeManager::completedCampaign() {
         }
     }
     if (soundOn()) {
+        // One music at a time: the campaign-won music is what a finished campaign's map plays
+        // on every road, so it takes over from the intro music kept from the launch screen.
+        if (IntroScene* intro = IntroScene::instance.get()) {
+            intro->endMusic();
+        }
         GameUtils::playSoundBackGround(win, audio());
     }
     show(playbtn, false);

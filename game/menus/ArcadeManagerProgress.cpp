@@ -95,6 +95,9 @@ void ArcadeManager::improvedPlayArcadeButton() {
         store.setInt(keys::kArcadeOponent, *index);
         store.setInt(keys::kFirstCampaignScreen, 0);
     }
+    // Whatever road led here, the fight started from the map is the campaign's: a mode left
+    // at a free fight's would play the free fight's fighters and never store the win.
+    store.setString(keys::kArcadeOrNormal, keys::kArcade);
     engine().loadScene(scenes::kGameScene);
 }
 

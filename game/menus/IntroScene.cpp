@@ -95,7 +95,22 @@ void IntroScene::IntroButton() {
     engine::Store& store = engine().store();
     store.setInt(keys::kArcadeChosen, 1);
     store.setInt(keys::kFirstCampaignScreen, 1);
+    // The mode may still be a free fight's from the last run: the map's fight must be the
+    // campaign's, or its win is never stored.
+    store.setString(keys::kArcadeOrNormal, keys::kArcade);
     engine().loadScene(scenes::kArcadeScene);
+}
+
+void IntroScene::MenuBtn() {
+    // The keeper ends itself in the menu's first frame, where the menu music takes over.
+    engine().loadScene(scenes::kFirstScene);
+}
+
+void IntroScene::endMusic() {
+    if (engine::AudioSource* player = audio()) {
+        player->stop();
+    }
+    world().destroy(object());
 }
 
 void IntroScene::reflect(engine::TypeBuilder<IntroScene> t) {
@@ -104,6 +119,7 @@ void IntroScene::reflect(engine::TypeBuilder<IntroScene> t) {
         .field("image", &IntroScene::image)
         .field("images", &IntroScene::images)
         .method("IntroButton", &IntroScene::IntroButton)
+        .method("MenuBtn", &IntroScene::MenuBtn)
         .staticField("instance", &IntroScene::instance);
 }
 

@@ -1,7 +1,7 @@
 // The intro screen: a picture, intro music and one button that opens the campaign map. Its
 // music keeper survives the change of scene, so the intro music carries on over the campaign
 // map until the player reaches the main menu or a fight. Campaign fighter 14 gets the
-// alternate picture and the alternate music.
+// alternate picture and the alternate music. A second button leads to the main menu.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -40,6 +40,11 @@ class IntroScene : public engine::Component {
 
     /// Marks a campaign as under way and opens the campaign map with the music playing on.
     void IntroButton();
+    /// The launch screen's second way on, for a returning player: the main menu.
+    void MenuBtn();
+    /// Stops the intro music now and removes the keeper at the end of the frame, for a screen
+    /// that starts music of its own.
+    void endMusic();
 
     static void reflect(engine::TypeBuilder<IntroScene> t);
 

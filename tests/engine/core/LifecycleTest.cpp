@@ -41,6 +41,25 @@ const char* kThreeProbes = R"({"scene": "Three", "objects": [
         {"name": "C", "components": [{"type": "Probe"}]}]}
 ]})";
 
+TEST_F(LifecycleTest, ATapInASceneFirstFrameReachesItsHandlerOnlyAfterTheStartSteps) {
+    // A button over the whole screen whose click calls the probe: the tap is queued before the
+    // scene's first frame, as a finger already on the glass when the scene appears.
+    testing_support::loadScene(*game, R"({"scene": "Tap", "objects": [
+        {"name": "P", "components": [{"type": "Probe"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+         "children": [{"name": "Button", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
+            {"type": "Image"},
+            {"type": "Button", "onClickTargets": ["/P"], "onClickMethods": ["ping"],
+             "onClickArgs": [""]}]}]}]})");
+    const engine::Vec2 centre{640.0f, 360.0f};
+    game->input().queue({engine::InputEvent::Type::PointerDown, 0, centre, {}});
+    game->input().queue({engine::InputEvent::Type::PointerUp, 0, centre, {}});
+    game->runFrame();
+    ASSERT_EQ(journalCount("ping:P"), 1) << "the tap was delivered in the first frame";
+    EXPECT_LT(journalIndex("start:P"), journalIndex("ping:P"));
+}
+
 TEST_F(LifecycleTest, EveryComponentIsCreatedBeforeAnyStartsAndStartsBeforeItsFirstFrame) {
     testing_support::loadScene(*game, kThreeProbes);
     const std::vector<std::string> created = {"awake:A", "awake:B", "awake:C"};

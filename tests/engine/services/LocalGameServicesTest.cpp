@@ -235,7 +235,8 @@ TEST(GameServicesCatalogueTest, TheGamesCatalogueListsItsAchievementsAndTimeBoar
     }
     ASSERT_EQ(shipped.leaderboards.size(), 2u);
     for (const auto& l : shipped.leaderboards) {
-        EXPECT_TRUE(l.lowerIsBetter) << l.id << ": campaign times, lower is better";
+        // The campaign keeps the longer total as its record, so a longer one ranks first.
+        EXPECT_FALSE(l.lowerIsBetter) << l.id << ": campaign records, longer is better";
     }
 }
 

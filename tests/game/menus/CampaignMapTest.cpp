@@ -397,6 +397,36 @@ TEST_F(CampaignMapTest, NoMusicWhenEnteredFromTheIntroOrWithTheSoundOff) {
     EXPECT_FALSE(quiet.component<engine::AudioSource>("ArcadeManager")->isPlaying());
 }
 
+TEST(CampaignMapMusic, FromTheIntroScreenOneMusicPlaysTheIntrosUnderWayTheWinOnceComplete) {
+    struct Case {
+        const char* name;
+        int won;
+        const char* music; ///< the one clip playing on the map
+    };
+    const Case cases[] = {{"under way", 3, "music_intro"}, {"complete", 9, "music_campaign_won"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CampaignWorld w;
+        w.store().setString("Party", "Republican");
+        w.store().setInt("ArcadeChosen", 1);
+        w.store().setString("SoundOFFON", "ON");
+        w.store().setInt("campaigncomplete", 1);
+        for (int i = 0; i < c.won; ++i) {
+            w.store().setFloat(kFights[i], 50.0f);
+        }
+        w.open("IntroScene");
+        w.run("frames 10\ntap PlayButton\nframes 1\nexpect-scene ArcadeScene\nframes 30");
+        std::vector<std::string> playing;
+        for (engine::Object* o : w.e().world().allObjects()) {
+            auto* source = o->getComponent<engine::AudioSource>();
+            if (source && source->isPlaying() && source->clip && !o->removalRequested()) {
+                playing.push_back(source->clip->name);
+            }
+        }
+        EXPECT_EQ(playing, std::vector<std::string>{c.music});
+    }
+}
+
 TEST_F(CampaignMapTest, AStoredFighterOutsideThePortraitsShowsNoneAndEarnsNoFighterAchievement) {
     for (int fighter : {19, -1, 1000}) {
         CampaignWorld world;

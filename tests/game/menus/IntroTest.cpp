@@ -5,6 +5,7 @@
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/services/VideoPlayer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
 #include "tests/game/menus/MenuWorld.h"
@@ -142,16 +143,32 @@ TEST_F(IntroScreenTest, TurningTheSoundOnStartsTheChosenClipFromTheBeginning) {
 }
 
 TEST_F(IntroScreenTest, TheButtonOpensTheMapAndTheMusicPlaysOnUntilTheMenu) {
+    world.store().setString("ArcadeOrNormal", "Normal"); // the last run ended on a free fight
     world.open("IntroScene");
     world.e().runFrames(30);
     world.tap("PlayButton");
     EXPECT_EQ(world.e().activeSceneName(), "ArcadeScene");
     EXPECT_EQ(world.store().getInt("ArcadeChosen"), 1);
     EXPECT_EQ(world.store().getInt("FirstCampaignScreen"), 1);
+    EXPECT_EQ(world.store().getString("ArcadeOrNormal"), "Arcade")
+        << "the map's fights are the campaign's";
     world.e().runFrames(60);
     EXPECT_EQ(playing(), "music_intro") << "the keeper plays on over the campaign map";
     EXPECT_GT(music()->time(), 1.0f) << "not restarted by the change of scene";
     ASSERT_TRUE(game::IntroScene::instance);
+}
+
+TEST_F(IntroScreenTest, ASecondButtonLeadsAReturningPlayerToTheMainMenu) {
+    world.store().setInt("ArcadeChosen", 1);
+    world.open("IntroScene");
+    ASSERT_TRUE(world.shown("/Canvas/MenuButton"));
+    EXPECT_EQ(world.component<engine::Text>("/Canvas/MenuButton/Label")->text, "MAIN MENU");
+    world.tap("MenuButton");
+    EXPECT_EQ(world.e().activeSceneName(), "FirstScene");
+    world.e().runFrames(1);
+    EXPECT_EQ(world.at("/IntroMusic"), nullptr) << "the intro music ends with the menu";
+    EXPECT_EQ(world.store().getInt("ArcadeChosen"), 1) << "the campaign stays under way";
+    EXPECT_FALSE(world.store().hasKey("FirstCampaignScreen"));
 }
 
 TEST(IntroKeeperTest, EndsInTheFirstFrameOfTheMenuOrAFight) {

@@ -100,6 +100,19 @@ TEST_F(MainMenuTest, TheLockedFreeFightShowsTheMessageForFiveSecondsThenReopens)
     EXPECT_FALSE(menu().onevsoneenabletext);
 }
 
+TEST(MainMenuFirstFrame, ATapOnTheLockedFreeFightInTheMenusFirstFrameStillReopensIt) {
+    MenuWorld world;
+    std::string error;
+    ASSERT_TRUE(world.e().loadSceneNow("FirstScene", &error)) << error;
+    world.tap("OneVsOneButton"); // delivered in the menu's very first frame
+    auto& button = *world.component<engine::Button>("/Canvas/OneVsOneButton");
+    EXPECT_FALSE(button.interactable);
+    EXPECT_TRUE(world.shown(kLock)) << "the menu's start step did not wipe the message";
+    world.e().runFrames(306); // 5.1 s
+    EXPECT_FALSE(world.shown(kLock));
+    EXPECT_TRUE(button.interactable) << "the button came back";
+}
+
 TEST_F(MainMenuTest, TheFreeFightOpensOnAnyRecordButZero) {
     struct Case {
         const char* name;

@@ -118,9 +118,11 @@ TEST_F(LocalProfilePanelTest, UnlockedAchievementsShowTheirMedal) {
     EXPECT_EQ(unlocked, 2);
 }
 
-TEST_F(LocalProfilePanelTest, BothLeaderboardsShowTheirBestTotalsAsTimes) {
-    score(ids->leaderboard_leaderboard_for_democratic, 3723000);
+TEST_F(LocalProfilePanelTest, BothLeaderboardsShowTheRecordTotalsLongestFirst) {
+    // The campaign keeps the longer total and posts only a new record, so each score posted is
+    // longer than the last: the record is the latest, and it heads the board.
     score(ids->leaderboard_leaderboard_for_democratic, 59900);
+    score(ids->leaderboard_leaderboard_for_democratic, 3723000);
     world.tap("LeaderboardButton");
     world.tap("LeaderboardsButton");
     EXPECT_EQ(world.component<engine::Text>("/Canvas/ServicesView/Box/Heading")->text,
@@ -129,8 +131,8 @@ TEST_F(LocalProfilePanelTest, BothLeaderboardsShowTheirBestTotalsAsTimes) {
     for (const Row& r : rows(world)) {
         texts.push_back(r.text);
     }
-    const std::vector<std::string> expected = {"Fastest Democratic campaign", "1.   00:00:59",
-                                               "2.   01:02:03", "Fastest Republican campaign",
+    const std::vector<std::string> expected = {"Longest Democratic campaign", "1.   01:02:03",
+                                               "2.   00:00:59", "Longest Republican campaign",
                                                "No campaign won yet"};
     EXPECT_EQ(texts, expected);
 

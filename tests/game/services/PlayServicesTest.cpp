@@ -214,7 +214,7 @@ TEST(GPGSIdsTest, TheShippedIdsAreTheIdsOfTheLocalServicesCatalogue) {
     EXPECT_EQ(ids.leaderboard_leaderboard_for_democratic, catalogue.leaderboards[0].id);
     EXPECT_EQ(ids.leaderboard_leaderboard_for_republican, catalogue.leaderboards[1].id);
     for (const auto& board : catalogue.leaderboards) {
-        EXPECT_TRUE(board.lowerIsBetter) << "a faster campaign ranks first";
+        EXPECT_FALSE(board.lowerIsBetter) << "the record is the longer total: it ranks first";
     }
 }
 
