@@ -7,6 +7,7 @@
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/ControlLayout.h"
+#include "game/fight/FightStats.h"
 #include "game/fight/FistAttack.h"
 #include "game/fight/FistAttackBehavior.h"
 #include "game/fight/FocusPause.h"
@@ -62,6 +63,7 @@ void registerGameComponents() {
     FocusPause::reflect(registry.add<FocusPause>("FocusPause"));
     ControlLayout::reflect(registry.add<ControlLayout>("ControlLayout"));
     HitFeedback::reflect(registry.add<HitFeedback>("HitFeedback"));
+    FightStats::reflect(registry.add<FightStats>("FightStats"));
     SparkBurst::reflect(registry.add<SparkBurst>("SparkBurst"));
     VoiceCaption::reflect(registry.add<VoiceCaption>("VoiceCaption"));
     CharacterMovement::reflect(registry.add<CharacterMovement>("CharacterMovement"));

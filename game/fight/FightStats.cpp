@@ -1,0 +1,172 @@
+#include "game/fight/FightStats.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/storage/Store.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/fight/CharacterMovement.h"
+#include "game/fight/GameManager.h"
+#include "game/fight/HealthManager.h"
+#include "game/menus/ArcadeManager.h"
+#include "game/shell/GameUtils.h"
+#include "game/shell/PrefKeys.h"
+#include "game/shell/Roster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+void setAll(const std::vector<engine::Link<engine::Text>>& labels, const std::string& text) {
+    for (const auto& link : labels) {
+        if (engine::Text* label = link.get()) {
+            label->text = text;
+        }
+    }
+}
+
+/// The position of the stored fight key on the ladder, or -1.
+int fightPosition(const std::string& fightKey) {
+    for (std::size_t i = 0; i < ArcadeManager::kFights; ++i) {
+        if (fightKey == keys::kFightKeys[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void FightStats::countBlocks() {
+    CharacterMovement* player = HealthManager::Player.get();
+    CharacterMovement* ai = HealthManager::Ai.get();
+    if (!player || !ai) {
+        return;
+    }
+    // Sparks already counted; a removed one drops out of the list by itself.
+    sparksSeen_.erase(std::remove_if(sparksSeen_.begin(), sparksSeen_.end(),
+                                     [](const engine::Link<engine::Object>& l) { return !l; }),
+                      sparksSeen_.end());
+    for (engine::Object* o : world().allObjects()) {
+        if (o->name() != blockSpark ||
+            std::any_of(sparksSeen_.begin(), sparksSeen_.end(),
+                        [o](const engine::Link<engine::Object>& l) { return l.get() == o; })) {
+            continue;
+        }
+        sparksSeen_.emplace_back(o);
+        // The spark stands where the blow met the block: the blocker is the one holding the
+        // block, the nearer one when both do.
+        const float toPlayer = std::fabs(o->worldPosition().x - player->object().worldPosition().x);
+        const float toAi = std::fabs(o->worldPosition().x - ai->object().worldPosition().x);
+        if (player->block && (!ai->block || toPlayer <= toAi)) {
+            ++blocked_;
+        }
+    }
+}
+
+void FightStats::watch() {
+    CharacterMovement* player = HealthManager::Player.get();
+    CharacterMovement* ai = HealthManager::Ai.get();
+    if (ai) {
+        if (aiKnown_ && ai->health < aiHealth_) {
+            ++landed_;
+        }
+        aiHealth_ = ai->health;
+        aiKnown_ = true;
+    }
+    if (player) {
+        if (specialWasReady_ && !player->specialready) {
+            ++specials_;
+        }
+        specialWasReady_ = player->specialready;
+    }
+    countBlocks();
+}
+
+void FightStats::update() {
+    GameManager* match = manager.get();
+    if (!match) {
+        return;
+    }
+    if (shown_) {
+        return;
+    }
+    // The knock-out and the panel can come in one frame (with the sound off), so the frame
+    // that shows the panel still counts its blow.
+    watch();
+    if (match->completefight) {
+        shown_ = true;
+        show();
+    }
+}
+
+void FightStats::show() {
+    GameManager& match = *manager.get();
+    setAll(timeLabels, GameManager::clockText(match.t));
+    setAll(landedLabels, std::to_string(landed_));
+    setAll(blockedLabels, std::to_string(blocked_));
+    setAll(specialLabels, std::to_string(specials_));
+    const CharacterMovement* player = HealthManager::Player.get();
+    const int health = player ? static_cast<int>(std::max(0.0f, std::ceil(player->health))) : 0;
+    setAll(healthLabels, std::to_string(health));
+    if (match.ArcadeOrNormal == keys::kArcade) {
+        showCampaign(GameManager::winner == "player");
+    }
+    if (soundSetting(engine().store()) == keys::kOn) {
+        GameUtils::playSoundBackGround(ambience, object().getComponent<engine::AudioSource>());
+    }
+}
+
+void FightStats::showCampaign(bool won) {
+    const engine::Store& store = engine().store();
+    float total = 0.0f;
+    for (const char* key : keys::kFightKeys) {
+        total += std::max(0.0f, store.getFloat(key));
+    }
+    if (engine::Text* label = totalLabel.get()) {
+        label->text = GameManager::clockText(total);
+    }
+    const int at = fightPosition(store.getString(keys::kFightNumber));
+    const int next = won ? at + 1 : at;
+    const bool democratic = store.getString(keys::kParty) == kDemocratic;
+    int opponent = -1;
+    if (at >= 0 && next < static_cast<int>(ArcadeManager::kFights)) {
+        const auto n = static_cast<std::size_t>(next);
+        opponent = democratic ? ArcadeManager::kDemocraticOpponents[n]
+                              : ArcadeManager::kRepublicanOpponents[n];
+    }
+    const RosterEntry* entry = Roster::byIndex(opponent);
+    engine::Image* portrait = nextPortrait.get();
+    GameManager& match = *manager.get();
+    if (portrait) {
+        const bool known = entry && static_cast<std::size_t>(opponent) < match.sprites.size();
+        portrait->object().setActive(known);
+        if (known) {
+            portrait->sprite = match.sprites[static_cast<std::size_t>(opponent)];
+        }
+    }
+    if (engine::Text* name = nextName.get()) {
+        name->text = entry ? entry->name : (at >= 0 ? "Campaign complete" : "");
+    }
+}
+
+void FightStats::reflect(engine::TypeBuilder<FightStats> t) {
+    t.field("manager", &FightStats::manager)
+        .field("timeLabels", &FightStats::timeLabels)
+        .field("landedLabels", &FightStats::landedLabels)
+        .field("blockedLabels", &FightStats::blockedLabels)
+        .field("specialLabels", &FightStats::specialLabels)
+        .field("healthLabels", &FightStats::healthLabels)
+        .field("totalLabel", &FightStats::totalLabel)
+        .field("nextPortrait", &FightStats::nextPortrait)
+        .field("nextName", &FightStats::nextName)
+        .field("blockSpark", &FightStats::blockSpark)
+        .field("ambience", &FightStats::ambience);
+}
+
+} // namespace game

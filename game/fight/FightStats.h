@@ -1,0 +1,72 @@
+// The results of a fight on its end panel: the fight's time, the blows the player landed and
+// blocked, the specials used and the health left; in a campaign also the new running total of
+// won times and the next opponent's portrait (the same one again after a loss). While the panel
+// shows, an ambience loop plays under the result sound (not with the sound off).
+//
+// It counts by watching, never by taking part: a landed blow is a drop of the opponent's
+// health, a blocked one a block spark appearing while the player holds the block, a special a
+// charged special being spent. So the fight itself is the same with or without it.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Reflection.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+class Image;
+class Object;
+class Text;
+struct AudioClip;
+} // namespace engine
+
+namespace game {
+
+class GameManager;
+
+class FightStats : public engine::Component {
+  public:
+    engine::Link<GameManager> manager;
+    /// The figures, one label per end panel for each.
+    std::vector<engine::Link<engine::Text>> timeLabels;
+    std::vector<engine::Link<engine::Text>> landedLabels;
+    std::vector<engine::Link<engine::Text>> blockedLabels;
+    std::vector<engine::Link<engine::Text>> specialLabels;
+    std::vector<engine::Link<engine::Text>> healthLabels;
+    /// The campaign panel's extras.
+    engine::Link<engine::Text> totalLabel;
+    engine::Link<engine::Image> nextPortrait;
+    engine::Link<engine::Text> nextName;
+    /// The name of the spark shown for a blocked hit.
+    std::string blockSpark = "BlockEffect(Clone)";
+    /// The loop under the end panel, on this object's audio player.
+    const engine::AudioClip* ambience = nullptr;
+
+    void update() override;
+
+    int landed() const { return landed_; }
+    int blocked() const { return blocked_; }
+    int specials() const { return specials_; }
+
+    static void reflect(engine::TypeBuilder<FightStats> t);
+
+  private:
+    void watch();
+    void countBlocks();
+    void show();
+    void showCampaign(bool won);
+
+    float aiHealth_ = 0.0f;
+    bool aiKnown_ = false;
+    bool specialWasReady_ = false;
+    int landed_ = 0;
+    int blocked_ = 0;
+    int specials_ = 0;
+    std::vector<engine::Link<engine::Object>> sparksSeen_;
+    bool shown_ = false;
+};
+
+} // namespace game
