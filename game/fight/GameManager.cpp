@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/services/NumberFormat.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -221,18 +222,22 @@ void GameManager::decideEnd() {
 void GameManager::counttime() {
     t = std::max(0.0f, engine().time().time() - starttime - timepaused);
     if (engine::Text* label = timer.get()) {
-        label->text = clockText(t);
+        const auto* format = engine().service<engine::NumberFormat>();
+        label->text = clockText(t, format ? format->decimalSeparator() : '.');
     }
 }
 
-std::string GameManager::clockText(float seconds) {
+std::string GameManager::clockText(float seconds, char decimalSeparator) {
     // Rounding to hundredths before the split keeps a remainder just below 60 from being
     // written as 60.00 under the old minute.
     const long long hundredths = std::llround(std::max(0.0f, seconds) * 100.0);
     const long long minutes = hundredths / 6000;
-    const double rest = static_cast<double>(hundredths % 6000) / 100.0;
+    const long long rest = hundredths % 6000;
     char text[48];
-    std::snprintf(text, sizeof text, "%lld:%.2f", minutes, rest);
+    // Written from whole hundredths, so the separator is the device's, never the one the C
+    // library's own locale would pick.
+    std::snprintf(text, sizeof text, "%lld:%lld%c%02lld", minutes, rest / 100, decimalSeparator,
+                  rest % 100);
     return text;
 }
 

@@ -114,8 +114,9 @@ class GameManager : public engine::Component {
     // --- Helpers other code and tests use -------------------------------------------------------
 
     /// The clock text of a fight time: minutes, ":", seconds with two decimals, no leading
-    /// zeros ("0:5.25", "1:15.50"). Rounded to hundredths first, so 59.996 s reads "1:0.00".
-    static std::string clockText(float seconds);
+    /// zeros ("0:5.25", "1:15.50"), with the device's decimal separator ("0:5,25" with a
+    /// comma). Rounded to hundredths first, so 59.996 s reads "1:0.00".
+    static std::string clockText(float seconds, char decimalSeparator = '.');
     /// The arena of a campaign fight for a party (the Republican column for anything but
     /// "Democratic"); 0 for a value that is no fight key.
     static int campaignBackground(const std::string& fightNumber, const std::string& party);

@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/EnvironmentNumberFormat.h"
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 #include "engine/platform/sdl/SdlAppControl.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
@@ -143,6 +144,7 @@ class SdlWindowPlatform : public Platform {
         engine.setService<Vibration>(std::make_shared<SdlVibration>());
         engine.setService<UrlOpener>(std::make_shared<SdlUrlOpener>());
         engine.setService<AppControl>(std::make_shared<SdlAppControl>(engine));
+        engine.setService<NumberFormat>(std::make_shared<EnvironmentNumberFormat>());
         auto video = std::make_shared<FfmpegVideoPlayer>(engine, renderer_);
         video->setSoundOutput([&engine] { return deviceMixer(engine); });
         engine.setService<VideoPlayer>(video);

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/platform/EnvironmentNumberFormat.h"
 #include "engine/platform/PlatformSetup.h"
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 #include "engine/platform/sdl/SdlAppControl.h"
@@ -151,6 +152,9 @@ TEST_F(SdlWindowPlatformTest, WiderWindowLetterboxesTheGameScreen) {
 TEST_F(SdlWindowPlatformTest, InstallsTheRealServicesAndTheDeviceMixer) {
     EXPECT_NE(dynamic_cast<engine::SdlAppControl*>(game->service<engine::AppControl>()), nullptr);
     EXPECT_NE(dynamic_cast<engine::SdlVibration*>(game->service<engine::Vibration>()), nullptr);
+    EXPECT_NE(dynamic_cast<engine::EnvironmentNumberFormat*>(game->service<engine::NumberFormat>()),
+              nullptr)
+        << "the window reads the decimal separator from the environment";
     EXPECT_NE(dynamic_cast<engine::FfmpegVideoPlayer*>(game->service<engine::VideoPlayer>()),
               nullptr);
     EXPECT_NE(dynamic_cast<engine::LocalGameServices*>(game->service<engine::GameServices>()),

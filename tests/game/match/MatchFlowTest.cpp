@@ -2,6 +2,7 @@
 // lines that hold the fight and the panel, the fight clock, the campaign's stored times, and
 // the fall-backs for stored values the menus never write.
 #include "MatchWorld.h"
+#include "engine/services/HeadlessNumberFormat.h"
 
 #include <cmath>
 
@@ -310,6 +311,22 @@ TEST(MatchClock, TextRoundsToHundredthsBeforeSplittingMinutes) {
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(GameManager::clockText(seconds), text) << seconds;
     }
+}
+
+TEST(MatchClock, TheClockWritesTheDevicesDecimalSeparator) {
+    EXPECT_EQ(GameManager::clockText(75.5f, ','), "1:15,50");
+    EXPECT_EQ(GameManager::clockText(5.25f, ','), "0:5,25");
+
+    // A device set to a comma locale: the running clock on screen uses it.
+    MatchWorld w;
+    static_cast<engine::HeadlessNumberFormat&>(*w.e().service<engine::NumberFormat>())
+        .setDecimalSeparator(',');
+    w.sound(false);
+    w.freeFight(1, 11, 0);
+    w.open();
+    w.run("wait 2");
+    EXPECT_EQ(w.label("Time"), GameManager::clockText(w.match().t, ','));
+    EXPECT_NE(w.label("Time").find(','), std::string::npos) << w.label("Time");
 }
 
 TEST(MatchClock, CampaignFightsTakeTheirArenaFromTheLadderTable) {
