@@ -23,7 +23,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-# The assets are PNG, Ogg and MP4, compressed already: xz makes the package 6% smaller than
-# gzip but takes five times as long (70 s against 14 s on one core).
+# The assets hardly compress any further (PNG, MP4 and noisy WAV): xz makes the package only 6%
+# smaller than gzip but takes five times as long (70 s against 14 s on one core).
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
