@@ -31,9 +31,10 @@ void AppIconGenerator::draw(cairo_t* cr, int size) const {
     // A rounded tile split corner to corner between the two parties, a gold burst in the
     // middle and the attack button's fist on it: the game in one glance.
     const double s = size;
-    // The outline keeps at least one pixel, or it would fade out on the smallest icons.
+    // The outline keeps a little over half a pixel on the smallest icons: thinner fades out,
+    // and a whole pixel around every finger of a 16-pixel fist leaves only outline.
     const double houseWidth = data_.pictureInk().width();
-    const Ink ink = data_.pictureInk(std::max(s / 192.0, 1.0 / houseWidth));
+    const Ink ink = data_.pictureInk(std::max(s / 192.0, 0.6 / houseWidth));
     const double m = std::max(ink.width() * 0.5, s * 0.03);
     const double tile = s - 2 * m;
     const double radius = tile * 0.2;
@@ -57,7 +58,8 @@ void AppIconGenerator::draw(cairo_t* cr, int size) const {
     ink.shaded(cr, data_.palette.get(def_, "burst", "gold"));
 
     cairo_translate(cr, cx, cx + s * 0.02);
-    const double glyph = tile * 0.62;
+    // Below 24 pixels the fist grows over the burst's points, so its fingers stay apart.
+    const double glyph = tile * (size < 24 ? 0.8 : 0.62);
     cairo_scale(cr, glyph, glyph);
     IconPainter(ink.scaled(1.0 / glyph))
         .paint(cr, def_.at("glyph").get<std::string>(),
