@@ -5,19 +5,23 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ballotbrawl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Ballot Brawl developers <games@ballotbrawl.example.com>")
+set(CPACK_PACKAGE_CONTACT ${BB_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-on-one fighting game between two parties")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Fighters of the Democratic and Republican parties fight each other in a side-view\n"
-    "arena, steered with an on-screen joystick and buttons (or keyboard, mouse and game\n"
-    "pad) against a computer opponent. A campaign of nine fights, then free fights in\n"
-    "any arena. Progress, achievements and record times are kept between runs.")
+    "Fighters of the Democratic and Republican parties fight each other in a\n"
+    "side-view arena, steered with an on-screen joystick and buttons (or\n"
+    "keyboard, mouse and game pad) against a computer opponent. A campaign of\n"
+    "nine fights, then free fights in any arena. Progress, achievements and\n"
+    "record times are kept between runs.")
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${BB_HOMEPAGE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+# The install rules then see the package's own prefix, with the staging folder as DESTDIR: the
+# font links are worked out from the prefix.
+set(CPACK_SET_DESTDIR ON)
 # dpkg-shlibdeps reads the executable and names the library packages it links against; the
 # fonts are linked to by path, so their package is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
