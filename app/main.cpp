@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -67,7 +68,10 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.seed = cmd.seed.value_or(cmd.headless ? 1 : wallSeed);
 
-    engine::Engine game(config);
+    // On the heap: in a browser, run() hands the frames to the page and never returns, and
+    // this function's stack is then reused while the engine and the platform live on.
+    auto engineOwner = std::make_unique<engine::Engine>(config);
+    engine::Engine& game = *engineOwner;
     game::registerGameComponents();
     // The bot plays the player's side of every fight scene and starts the next fight from the
     // end panel, so the demo keeps going.

@@ -2,7 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Modules.h"
-#include "engine/platform/sdl/SdlWindowPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPlatform.h"
+#else
+#include "engine/platform/sdl/DesktopPlatform.h"
+#endif
 
 namespace engine {
 namespace {
@@ -22,7 +26,11 @@ class HeadlessPlatform : public Platform {
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
     installEngineSystems(engine);
     if (!engine.headless()) {
+#ifdef __EMSCRIPTEN__
+        return createWebPlatform(engine, error);
+#else
         return createSdlWindowPlatform(engine, error);
+#endif
     }
     return std::make_unique<HeadlessPlatform>();
 }

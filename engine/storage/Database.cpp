@@ -35,6 +35,15 @@ std::string immutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+void (*commitObserver)() = nullptr;
+
+int noteCommit(void*) {
+    if (commitObserver != nullptr) {
+        commitObserver();
+    }
+    return 0; // the commit goes ahead
+}
+
 bool onlyWhitespace(const char* text) {
     for (; *text != '\0'; ++text) {
         if (!std::isspace(static_cast<unsigned char>(*text))) {
@@ -70,6 +79,10 @@ void Database::recordError(int code, const char* message) {
     errorMessage_ = message != nullptr ? message : sqlite3_errstr(code);
 }
 
+void Database::setCommitObserver(void (*observer)()) {
+    commitObserver = observer;
+}
+
 bool Database::open(const std::filesystem::path& file, unsigned flags) {
     close();
     file_ = file;
@@ -96,6 +109,7 @@ bool Database::open(const std::filesystem::path& file, unsigned flags) {
         return false;
     }
     db_ = handle;
+    sqlite3_commit_hook(db_, &noteCommit, nullptr);
     // Extended codes stay off: callers compare against the primary codes above.
     return true;
 }

@@ -73,6 +73,11 @@ class Database {
     /// Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
+    /// Called after every transaction that any connection commits (null: nobody). The browser
+    /// platform copies the files to lasting storage from there. The call comes from inside
+    /// SQLite's commit, so it may only take note and act later.
+    static void setCommitObserver(void (*observer)());
+
     /// SQLite's primary result code of the last failure on this connection (0 if none).
     int errorCode() const { return errorCode_; }
     /// A readable reason for the last failure, or empty.

@@ -27,6 +27,9 @@ bool shown(const engine::Link<engine::Object>& o) {
 void FirstSceneManager::start() {
     show(loadingText, false);
     show(leaderbord, true);
+    if (auto* app = engine().service<engine::AppControl>(); app && !app->canQuit()) {
+        show(exitbutton, false);
+    }
     onevsoneenabletext = false;
     engine::Store& store = engine().store();
     arcadeChosenBool = store.hasKey(keys::kArcadeChosen) && store.getInt(keys::kArcadeChosen) != 0;
@@ -136,6 +139,7 @@ void FirstSceneManager::closeLeaderAchivPanel() {
 
 void FirstSceneManager::reflect(engine::TypeBuilder<FirstSceneManager> t) {
     t.field("exitpanel", &FirstSceneManager::exitpanel)
+        .field("exitbutton", &FirstSceneManager::exitbutton)
         .field("onevsonebutton", &FirstSceneManager::onevsonebutton)
         .field("onevsonetext", &FirstSceneManager::onevsonetext)
         .field("leaderAchivPanel", &FirstSceneManager::leaderAchivPanel)

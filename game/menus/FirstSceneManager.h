@@ -33,6 +33,8 @@ class FirstSceneManager : public engine::Component {
     float starttextenable = 0.0f;
     engine::Link<engine::Object> leaderbord;  ///< the leaderboard entry, shown at start
     engine::Link<engine::Object> loadingText; ///< shown once the campaign map is requested
+    /// The exit button; hidden where the game cannot end itself (a browser tab).
+    engine::Link<engine::Object> exitbutton;
     /// A campaign fighter has been chosen: the campaign button goes straight to the map.
     bool arcadeChosenBool = false;
 

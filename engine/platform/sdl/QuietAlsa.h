@@ -15,8 +15,9 @@ class QuietAlsa {
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
   private:
-    void* library_ = nullptr;
-    void* setHandler_ = nullptr;
+    // Where there is no ALSA (the browser) both stay null and nothing reads them.
+    [[maybe_unused]] void* library_ = nullptr;
+    [[maybe_unused]] void* setHandler_ = nullptr;
 };
 
 } // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/EnvironmentNumberFormat.h"
-#include "engine/platform/sdl/FfmpegVideoPlayer.h"
 #include "engine/platform/sdl/SdlAppControl.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
@@ -43,317 +42,287 @@ class WindowTarget : public RenderTarget {
     SDL_Renderer* renderer_;
 };
 
-/// The audio system's device mixer, or null when another mixer is installed (or none opened).
+} // namespace
+
 SdlAudioMixer* deviceMixer(Engine& engine) {
     auto* audio = engine.system<AudioSystem>();
     return audio ? dynamic_cast<SdlAudioMixer*>(&audio->mixer()) : nullptr;
 }
 
-class SdlWindowPlatform : public Platform {
-  public:
-    explicit SdlWindowPlatform(Engine& engine) : engine_(engine) {}
-
-    ~SdlWindowPlatform() override {
-        // The engine outlives the window: nothing it keeps may point into the renderer or the
-        // haptic devices once they are gone, so the drawing's textures go first and the
-        // services that use the window fall back to their headless stand-ins.
-        if (auto* render = engine_.system<RenderSystem>()) {
-            render->sceneUnloading(engine_);
-        }
-        engine_.setService<RenderTarget>(nullptr);
-        engine_.setService<VideoPlayer>(
-            std::make_shared<HeadlessVideoPlayer>(engine_.assets().root()));
-        engine_.setService<Vibration>(std::make_shared<HeadlessVibration>());
-        for (auto& [id, pad] : pads_) {
-            SDL_GameControllerClose(pad);
-        }
-        if (renderer_) {
-            SDL_DestroyRenderer(renderer_);
-        }
-        if (window_) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+SdlWindowPlatform::~SdlWindowPlatform() {
+    // The engine outlives the window: nothing it keeps may point into the renderer or the
+    // haptic devices once they are gone, so the drawing's textures go first and the
+    // services that use the window fall back to their headless stand-ins.
+    if (auto* render = engine_.system<RenderSystem>()) {
+        render->sceneUnloading(engine_);
     }
-
-    bool open(std::string& error) {
-        Engine& engine = engine_;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        // Touches arrive as touches; the mouse events SDL would synthesise from them are noise.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        // Game pads and rumble are optional: a machine without them plays with touch and keys.
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
-            logInfo(std::string("no game pad support: ") + SDL_GetError());
-        }
-        window_ = SDL_CreateWindow("Ballot Brawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kLogicalWidth, kLogicalHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        renderer_ = createWindowRenderer(window_, vsync_, error);
-        if (!renderer_) {
-            return false;
-        }
-        // The game's screen keeps its shape: other window shapes get bars at the sides. On a
-        // high-density display the renderer's output is larger than the window in points, and
-        // the logical size scales to it, so the picture stays sharp.
-        SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
-        engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_));
-        auto screen = std::make_shared<Screen>();
-        screen->width = kLogicalWidth;
-        screen->height = kLogicalHeight;
-        engine.setService<Screen>(screen);
-        installServices();
-        return true;
+    engine_.setService<RenderTarget>(nullptr);
+    engine_.setService<VideoPlayer>(std::make_shared<HeadlessVideoPlayer>(engine_.assets().root()));
+    engine_.setService<Vibration>(std::make_shared<HeadlessVibration>());
+    for (auto& [id, pad] : pads_) {
+        SDL_GameControllerClose(pad);
     }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+}
 
-    void run(Engine& engine, long frames) override {
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        for (long n = 0; (frames < 0 || n < frames) && !engine.quitRequested(); ++n) {
-            pumpEvents(engine);
-            const auto now = Clock::now();
-            const float elapsed = std::chrono::duration<float>(now - last).count();
-            last = now;
-            engine.runFrame(elapsed);
-            SDL_RenderPresent(renderer_);
-            if (!vsync_ || minimised_) {
-                // Without vsync (or while nobody looks) hold the loop near 60 frames a second.
-                const float spent = std::chrono::duration<float>(Clock::now() - now).count();
-                const float rest = (minimised_ ? 0.1f : 1.0f / 60.0f) - spent;
-                if (rest > 0.0f) {
-                    SDL_Delay(static_cast<Uint32>(rest * 1000.0f));
-                }
+bool SdlWindowPlatform::open(std::string& error) {
+    Engine& engine = engine_;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touches arrive as touches; the mouse events SDL would synthesise from them are noise.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // Game pads and rumble are optional: a machine without them plays with touch and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
+        logInfo(std::string("no game pad support: ") + SDL_GetError());
+    }
+    window_ = SDL_CreateWindow("Ballot Brawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kLogicalWidth, kLogicalHeight, windowFlags());
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = createWindowRenderer(window_, vsync_, error);
+    if (!renderer_) {
+        return false;
+    }
+    // The game's screen keeps its shape: other window shapes get bars at the sides. On a
+    // high-density display the renderer's output is larger than the window in points, and
+    // the logical size scales to it, so the picture stays sharp.
+    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+    engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_));
+    auto screen = std::make_shared<Screen>();
+    screen->width = kLogicalWidth;
+    screen->height = kLogicalHeight;
+    engine.setService<Screen>(screen);
+    installServices();
+    return true;
+}
+
+void SdlWindowPlatform::run(Engine& engine, long frames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long n = 0; (frames < 0 || n < frames) && !engine.quitRequested(); ++n) {
+        const auto now = Clock::now();
+        const float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        frame(elapsed);
+        if (!vsync_ || minimised_) {
+            // Without vsync (or while nobody looks) hold the loop near 60 frames a second.
+            const float spent = std::chrono::duration<float>(Clock::now() - now).count();
+            const float rest = (minimised_ ? 0.1f : 1.0f / 60.0f) - spent;
+            if (rest > 0.0f) {
+                SDL_Delay(static_cast<Uint32>(rest * 1000.0f));
             }
         }
     }
+}
 
-  private:
-    void installServices() {
-        Engine& engine = engine_;
-        if (auto* audio = engine.system<AudioSystem>()) {
-            audio->setMixer(std::make_unique<SdlAudioMixer>(engine.assets()));
+void SdlWindowPlatform::frame(float elapsed) {
+    pumpEvents(engine_);
+    engine_.runFrame(elapsed);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindowPlatform::installServices() {
+    Engine& engine = engine_;
+    if (auto* audio = engine.system<AudioSystem>()) {
+        audio->setMixer(std::make_unique<SdlAudioMixer>(engine.assets()));
+    }
+    engine.setService<Vibration>(std::make_shared<SdlVibration>());
+    engine.setService<UrlOpener>(std::make_shared<SdlUrlOpener>());
+    engine.setService<AppControl>(std::make_shared<SdlAppControl>(engine));
+    engine.setService<NumberFormat>(std::make_shared<EnvironmentNumberFormat>());
+    // The headless recorder stays if the catalogue cannot be read (logged).
+    installLocalGameServices(engine);
+}
+
+void SdlWindowPlatform::holdSound(bool held) {
+    if (SdlAudioMixer* mixer = deviceMixer(engine_)) {
+        mixer->hold(held);
+    }
+}
+
+void SdlWindowPlatform::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Vec2 SdlWindowPlatform::fingerPosition(float nx, float ny) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * w), static_cast<int>(ny * h), &lx,
+                              &ly);
+    return {lx, ly};
+}
+
+int SdlWindowPlatform::fingerPointer(SDL_FingerID finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) {
+        return it->second;
+    }
+    int id = kFirstFingerId;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [f, used] : fingers_) {
+            taken = taken || used == id;
         }
-        engine.setService<Vibration>(std::make_shared<SdlVibration>());
-        engine.setService<UrlOpener>(std::make_shared<SdlUrlOpener>());
-        engine.setService<AppControl>(std::make_shared<SdlAppControl>(engine));
-        engine.setService<NumberFormat>(std::make_shared<EnvironmentNumberFormat>());
-        auto video = std::make_shared<FfmpegVideoPlayer>(engine, renderer_);
-        video->setSoundOutput([&engine] { return deviceMixer(engine); });
-        engine.setService<VideoPlayer>(video);
-        // The headless recorder stays if the catalogue cannot be read (logged).
-        installLocalGameServices(engine);
-    }
-
-    /// Minimised, nobody hears the game: the device stops, and on restore every voice picks
-    /// up where game time has got to by then.
-    void holdSound(bool held) {
-        if (SdlAudioMixer* mixer = deviceMixer(engine_)) {
-            mixer->hold(held);
+        if (!taken) {
+            break;
         }
     }
+    fingers_[finger] = id;
+    return id;
+}
 
-    void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlWindowPlatform::updatePadAxis(Engine& engine) {
+    float dpad = (dpadRight_ ? 1.0f : 0.0f) - (dpadLeft_ ? 1.0f : 0.0f);
+    const float stick = std::abs(stickX_) < kStickDeadZone ? 0.0f : stickX_ / 32767.0f;
+    engine.input().setPadHorizontal(std::abs(dpad) > std::abs(stick) ? dpad : stick);
+}
+
+void SdlWindowPlatform::padButton(Engine& engine, Uint8 button, bool down) {
+    if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+        (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? dpadLeft_ : dpadRight_) = down;
+        updatePadAxis(engine);
+        return;
     }
-
-    Vec2 fingerPosition(float nx, float ny) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(renderer_, static_cast<int>(nx * w), static_cast<int>(ny * h),
-                                  &lx, &ly);
-        return {lx, ly};
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    if (name) {
+        // Pad buttons reach the game as keys named "pad_a", "pad_dpup", "pad_start", …
+        engine.input().queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                              0,
+                              {},
+                              std::string("pad_") + name});
     }
+}
 
-    int fingerPointer(SDL_FingerID finger) {
-        auto it = fingers_.find(finger);
-        if (it != fingers_.end()) {
-            return it->second;
-        }
-        int id = kFirstFingerId;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (const auto& [f, used] : fingers_) {
-                taken = taken || used == id;
-            }
-            if (!taken) {
+void SdlWindowPlatform::loseFocus(Engine& engine) {
+    engine.input().releaseAll();
+    engine.input().queue({InputEvent::Type::FocusLost, 0, {}, {}});
+}
+
+void SdlWindowPlatform::pumpEvents(Engine& engine) {
+    Input& input = engine.input();
+    using T = InputEvent::Type;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            engine.requestQuit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) {
                 break;
             }
-        }
-        fingers_[finger] = id;
-        return id;
-    }
-
-    void updatePadAxis(Engine& engine) {
-        float dpad = (dpadRight_ ? 1.0f : 0.0f) - (dpadLeft_ ? 1.0f : 0.0f);
-        const float stick = std::abs(stickX_) < kStickDeadZone ? 0.0f : stickX_ / 32767.0f;
-        engine.input().setPadHorizontal(std::abs(dpad) > std::abs(stick) ? dpad : stick);
-    }
-
-    void padButton(Engine& engine, Uint8 button, bool down) {
-        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
-            button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
-            (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? dpadLeft_ : dpadRight_) = down;
-            updatePadAxis(engine);
-            return;
-        }
-        const char* name =
-            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
-        if (name) {
-            // Pad buttons reach the game as keys named "pad_a", "pad_dpup", "pad_start", …
-            engine.input().queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
-                                  0,
-                                  {},
-                                  std::string("pad_") + name});
-        }
-    }
-
-    void loseFocus(Engine& engine) {
-        engine.input().releaseAll();
-        engine.input().queue({InputEvent::Type::FocusLost, 0, {}, {}});
-    }
-
-    void pumpEvents(Engine& engine) {
-        Input& input = engine.input();
-        using T = InputEvent::Type;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT:
-                engine.requestQuit();
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) {
-                    break;
-                }
-                const SDL_Keycode key = e.key.keysym.sym;
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down &&
-                    (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                    toggleFullScreen();
-                    break;
-                }
-                input.queue({down ? T::KeyDown : T::KeyUp, 0, {}, SDL_GetKeyName(key)});
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down &&
+                (key == SDLK_F11 || (key == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                toggleFullScreen();
                 break;
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                    input.queue({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
-                                 0,
-                                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
-                                 {}});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-                    input.queue({T::PointerMove,
-                                 0,
-                                 {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
-                                 {}});
-                }
-                break;
-            case SDL_FINGERDOWN:
-                input.queue({T::PointerDown,
-                             fingerPointer(e.tfinger.fingerId),
-                             fingerPosition(e.tfinger.x, e.tfinger.y),
+            input.queue({down ? T::KeyDown : T::KeyUp, 0, {}, SDL_GetKeyName(key)});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                input.queue({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
+                             0,
+                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
                              {}});
-                break;
-            case SDL_FINGERMOTION:
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
                 input.queue({T::PointerMove,
-                             fingerPointer(e.tfinger.fingerId),
-                             fingerPosition(e.tfinger.x, e.tfinger.y),
+                             0,
+                             {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
                              {}});
+            }
+            break;
+        case SDL_FINGERDOWN:
+            input.queue({T::PointerDown,
+                         fingerPointer(e.tfinger.fingerId),
+                         fingerPosition(e.tfinger.x, e.tfinger.y),
+                         {}});
+            break;
+        case SDL_FINGERMOTION:
+            input.queue({T::PointerMove,
+                         fingerPointer(e.tfinger.fingerId),
+                         fingerPosition(e.tfinger.x, e.tfinger.y),
+                         {}});
+            break;
+        case SDL_FINGERUP:
+            input.queue({T::PointerUp,
+                         fingerPointer(e.tfinger.fingerId),
+                         fingerPosition(e.tfinger.x, e.tfinger.y),
+                         {}});
+            fingers_.erase(e.tfinger.fingerId);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                // Whatever the pulled pad held is let go; another pad starts afresh.
+                stickX_ = 0;
+                dpadLeft_ = dpadRight_ = false;
+                input.releasePad();
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                stickX_ = e.caxis.value;
+                updatePadAxis(engine);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(engine, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                loseFocus(engine);
                 break;
-            case SDL_FINGERUP:
-                input.queue({T::PointerUp,
-                             fingerPointer(e.tfinger.fingerId),
-                             fingerPosition(e.tfinger.x, e.tfinger.y),
-                             {}});
-                fingers_.erase(e.tfinger.fingerId);
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                holdSound(true);
+                loseFocus(engine);
                 break;
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                }
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                    SDL_GameControllerClose(it->second);
-                    pads_.erase(it);
-                    // Whatever the pulled pad held is let go; another pad starts afresh.
-                    stickX_ = 0;
-                    dpadLeft_ = dpadRight_ = false;
-                    input.releasePad();
-                }
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                    stickX_ = e.caxis.value;
-                    updatePadAxis(engine);
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                padButton(engine, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    loseFocus(engine);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised_ = true;
-                    holdSound(true);
-                    loseFocus(engine);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (minimised_) {
-                        minimised_ = false;
-                        holdSound(false);
-                    }
-                    break;
-                default:
-                    break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (minimised_) {
+                    minimised_ = false;
+                    holdSound(false);
                 }
                 break;
             default:
                 break;
             }
+            break;
+        default:
+            break;
         }
     }
-
-    Engine& engine_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    bool vsync_ = false;
-    bool minimised_ = false;
-    std::map<SDL_FingerID, int> fingers_;
-    std::map<SDL_JoystickID, SDL_GameController*> pads_;
-    Sint16 stickX_ = 0;
-    bool dpadLeft_ = false;
-    bool dpadRight_ = false;
-};
-
-} // namespace
-
-std::unique_ptr<Platform> createSdlWindowPlatform(Engine& engine, std::string& error) {
-    auto platform = std::make_unique<SdlWindowPlatform>(engine);
-    if (!platform->open(error)) {
-        return nullptr;
-    }
-    return platform;
 }
 
 } // namespace engine

@@ -1,16 +1,67 @@
-// The real platform: an SDL2 window with an accelerated renderer (software where there is
-// none), the event pump feeding the engine's input, full screen on F11 and Alt+Enter, and the
-// frame pacing of the game loop.
+// The window platform shared by the desktop and the browser: an SDL2 window with an
+// accelerated renderer (software where there is none), the event pump feeding the engine's
+// input, full screen on F11 and Alt+Enter, and the frame pacing of the desktop's game loop.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/platform/PlatformSetup.h"
 
+#include <SDL.h>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-/// Opens the window; null with `error` set when there is no display to open it on.
-std::unique_ptr<Platform> createSdlWindowPlatform(Engine& engine, std::string& error);
+class SdlWindowPlatform : public Platform {
+  public:
+    explicit SdlWindowPlatform(Engine& engine) : engine_(engine) {}
+    ~SdlWindowPlatform() override;
+
+    /// Opens the window and installs the services; false with `error` set when there is no
+    /// display to open it on.
+    bool open(std::string& error);
+    void run(Engine& engine, long frames) override;
+    /// One frame: the events so far, the engine's frame of `elapsed` seconds, the picture.
+    void frame(float elapsed);
+
+  protected:
+    /// The device mixer, vibration, addresses, application control and game service.
+    virtual void installServices();
+    /// The window's SDL flags: on the desktop a window the player may resize, drawn at the
+    /// display's full density.
+    virtual Uint32 windowFlags() const { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+    /// Minimised, nobody hears the game: the device stops, and on restore every voice picks
+    /// up where game time has got to by then.
+    void holdSound(bool held);
+    /// Lets go of every held control and tells the game (which pauses a running fight).
+    void loseFocus(Engine& engine);
+    Engine& engine() { return engine_; }
+    SDL_Renderer* renderer() { return renderer_; }
+
+  private:
+    void toggleFullScreen();
+    Vec2 fingerPosition(float nx, float ny);
+    int fingerPointer(SDL_FingerID finger);
+    void updatePadAxis(Engine& engine);
+    void padButton(Engine& engine, Uint8 button, bool down);
+    void pumpEvents(Engine& engine);
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool minimised_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Sint16 stickX_ = 0;
+    bool dpadLeft_ = false;
+    bool dpadRight_ = false;
+};
+
+class SdlAudioMixer;
+
+/// The audio system's device mixer, or null when another mixer is installed (or none opened).
+SdlAudioMixer* deviceMixer(Engine& engine);
 
 } // namespace engine

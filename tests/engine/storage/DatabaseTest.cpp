@@ -23,6 +23,30 @@ class DatabaseTest : public ::testing::Test {
     Database database;
 };
 
+int commitsSeen = 0;
+void countCommit() {
+    ++commitsSeen;
+}
+
+TEST_F(DatabaseTest, TheCommitObserverHearsEveryCommittedTransactionAndNothingElse) {
+    commitsSeen = 0;
+    Database::setCommitObserver(&countCommit);
+    ASSERT_TRUE(database.exec("CREATE TABLE t(v INTEGER);"));
+    ASSERT_TRUE(database.exec("INSERT INTO t VALUES (1);"));
+    EXPECT_EQ(commitsSeen, 2) << "each statement outside a transaction commits by itself";
+    ASSERT_TRUE(
+        database.exec("BEGIN; INSERT INTO t VALUES (2); INSERT INTO t VALUES (3); COMMIT;"));
+    EXPECT_EQ(commitsSeen, 3) << "one transaction, one commit";
+    ASSERT_TRUE(database.exec("BEGIN; INSERT INTO t VALUES (4); ROLLBACK;"));
+    std::string count;
+    ASSERT_TRUE(database.queryText("SELECT count(*) FROM t", count));
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(commitsSeen, 3) << "a rolled-back transaction is no commit";
+    Database::setCommitObserver(nullptr);
+    ASSERT_TRUE(database.exec("INSERT INTO t VALUES (5);"));
+    EXPECT_EQ(commitsSeen, 3);
+}
+
 TEST_F(DatabaseTest, BindsAndReadsEveryColumnType) {
     ASSERT_TRUE(database.exec("CREATE TABLE t(i INTEGER, big INTEGER, d REAL, s TEXT, n);"));
     Statement insert = database.prepare("INSERT INTO t VALUES (?1, ?2, ?3, ?4, ?5)");

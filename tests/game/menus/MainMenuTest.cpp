@@ -180,6 +180,19 @@ TEST_F(MainMenuTest, ConfirmingTheExitQuitsThroughTheApplicationControl) {
     EXPECT_TRUE(world.e().quitRequested());
 }
 
+TEST_F(MainMenuTest, TheExitButtonIsHiddenWhereTheGameCannotEndItself) {
+    // A browser tab: the platform says it cannot quit, so the menu offers no exit.
+    struct TabControl : engine::AppControl {
+        void quit() override {}
+        bool canQuit() const override { return false; }
+    };
+    EXPECT_TRUE(world.shown("/Canvas/ExitButton"));
+    world.e().setService<engine::AppControl>(std::make_shared<TabControl>());
+    world.open("FirstScene");
+    EXPECT_FALSE(world.shown("/Canvas/ExitButton"));
+    EXPECT_TRUE(world.shown("/Canvas/CampaignButton"));
+}
+
 TEST_F(MainMenuTest, SettingsAndAboutAreScenesOfTheirOwn) {
     world.tap("SettingsButton");
     EXPECT_EQ(world.e().activeSceneName(), "Settings");

@@ -1,0 +1,59 @@
+# The browser build: the engine, the game and the app compiled with emscripten against the
+# WebAssembly libraries that scripts/web-deps.sh builds into BB_WEB_PREFIX. Art, sound and
+# the film come from a native build's asset folder (BB_ASSET_DIR): the generators are host
+# programs, and a browser needs neither them nor cairo or FFmpeg.
+#
+# The result is one static folder, ${CMAKE_BINARY_DIR}/site, that any web server can serve.
+
+set(BB_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+    "Where scripts/web-deps.sh installed the WebAssembly libraries")
+list(PREPEND CMAKE_FIND_ROOT_PATH "${BB_WEB_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${BB_WEB_PREFIX}")
+
+# The browser build is tuned for download size: every byte is fetched by a phone.
+add_compile_options(-Oz -fexceptions)
+add_link_options(-Oz -fexceptions)
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+# SDL2_image decodes PNG with its built-in stb reader here, yet its package file still asks for
+# libpng: an empty stand-in target answers that.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+find_package(freetype REQUIRED CONFIG)
+# Header-only, so the host's copy serves every target; but /usr/include itself must stay off
+# the search path (its C headers are the host's), so the folder is linked in alone.
+find_path(BB_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${BB_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+add_library(bb_web_json INTERFACE)
+target_include_directories(bb_web_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include)
+add_library(bb_web_sqlite STATIC IMPORTED)
+set_target_properties(bb_web_sqlite PROPERTIES IMPORTED_LOCATION "${BB_WEB_PREFIX}/lib/libsqlite3.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${BB_WEB_PREFIX}/include")
+
+# The engine without the desktop's film decoder (FFmpeg) and window set-up.
+file(GLOB_RECURSE BB_WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
+list(FILTER BB_WEB_ENGINE_SOURCES EXCLUDE REGEX
+    "engine/platform/sdl/(FfmpegVideoPlayer|VideoDecoder|DesktopPlatform)\\.cpp$")
+add_library(bb_engine STATIC ${BB_WEB_ENGINE_SOURCES})
+target_include_directories(bb_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bb_engine PUBLIC bb_warnings bb_web_json
+    PRIVATE bb_web_sqlite box2d::box2d SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
+            SDL2_image::SDL2_image-static freetype)
+
+file(GLOB_RECURSE BB_WEB_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/game/*.cpp)
+add_library(bb_game STATIC ${BB_WEB_GAME_SOURCES})
+target_link_libraries(bb_game PUBLIC bb_engine)
+
+set(BB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(GLOB BB_WEB_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+add_executable(ballotbrawl ${BB_WEB_APP_SOURCES})
+target_link_libraries(ballotbrawl PRIVATE bb_game bb_engine)
+target_compile_definitions(ballotbrawl PRIVATE BB_VERSION="${PROJECT_VERSION}"
+    BB_DEFAULT_ASSET_DIR="/assets")
+set_target_properties(ballotbrawl PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${BB_SITE_DIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/WebSite.cmake)

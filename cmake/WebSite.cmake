@@ -1,0 +1,35 @@
+# The static site of the browser build: the page, its script and styles, the game's wasm and
+# script, the asset package, the film, the web app manifest with its icons and the service
+# worker, each text file also precompressed (gzip and brotli) beside itself.
+
+set(BB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
+
+# The film is played by the page's <video> element, so it stays a file of its own; everything
+# else the game reads goes into the package that the game's file system is filled from.
+target_link_options(ballotbrawl PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency,ccall,UTF8ToString
+    --js-library ${BB_WEB_SOURCE}/sdl2_deps.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=bb_sdl2_deps
+    -lidbfs.js
+    --preload-file ${BB_ASSET_DIR}@/assets --exclude-file "*.mp4")
+
+set(BB_WEB_PAGE_FILES index.html shell.js shell.css sw.js manifest.webmanifest)
+set(BB_WEB_PAGE_OUTPUTS)
+foreach(f ${BB_WEB_PAGE_FILES})
+    add_custom_command(OUTPUT ${BB_SITE_DIR}/${f}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BB_WEB_SOURCE}/${f} ${BB_SITE_DIR}/${f}
+        DEPENDS ${BB_WEB_SOURCE}/${f} VERBATIM)
+    list(APPEND BB_WEB_PAGE_OUTPUTS ${BB_SITE_DIR}/${f})
+endforeach()
+add_custom_command(OUTPUT ${BB_SITE_DIR}/assets/video/introvideo.mp4
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BB_ASSET_DIR}/video/introvideo.mp4
+            ${BB_SITE_DIR}/assets/video/introvideo.mp4
+    DEPENDS ${BB_ASSET_DIR}/video/introvideo.mp4 VERBATIM)
+add_custom_target(bb_web_page ALL DEPENDS ${BB_WEB_PAGE_OUTPUTS}
+    ${BB_SITE_DIR}/assets/video/introvideo.mp4)
+
+# Precompressed copies and the version stamp of the service worker's cache, once the game and
+# the page are both in place.
+add_custom_target(bb_web_site ALL
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-finish-site.sh ${BB_SITE_DIR} ${BB_ASSET_DIR}
+    DEPENDS ballotbrawl bb_web_page VERBATIM)

@@ -1,0 +1,106 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include "engine/core/Dump.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlWindowPlatform.h"
+#include "engine/platform/web/WebServices.h"
+#include "engine/storage/Database.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace engine {
+namespace {
+
+/// The running game, for the page's bbDump() (bug reports and the browser tests).
+Engine* runningGame = nullptr;
+
+class WebPlatform : public SdlWindowPlatform {
+  public:
+    using SdlWindowPlatform::SdlWindowPlatform;
+
+    /// Hands the frames to the browser and never returns: the page lives on after main().
+    /// Everything the frames use must outlive this call's stack, which the caller keeps on the
+    /// heap.
+    void run(Engine& game, long frames) override {
+        runningGame = &game;
+        framesLeft_ = frames;
+        last_ = emscripten_get_now();
+        emscripten_set_visibilitychange_callback(this, false, &WebPlatform::visibilityChanged);
+        emscripten_set_main_loop_arg(&WebPlatform::browserFrame, this, 0, true);
+    }
+
+  protected:
+    void installServices() override {
+        SdlWindowPlatform::installServices();
+        Engine& game = engine();
+        game.setService<Vibration>(std::make_shared<WebVibration>());
+        game.setService<UrlOpener>(std::make_shared<WebUrlOpener>());
+        game.setService<AppControl>(std::make_shared<WebAppControl>());
+        game.setService<VideoPlayer>(std::make_shared<WebVideoPlayer>());
+        game.setService<NumberFormat>(std::make_shared<WebNumberFormat>());
+        // Every commit of the store (and of the game service's tables beside it) is copied to
+        // IndexedDB, so closing the tab right after a win loses nothing.
+        Database::setCommitObserver(&requestStoreSync);
+    }
+
+    /// The canvas keeps 1280x720 pixels and the page scales it to the screen: drawing at the
+    /// phone's full density costs a third of the frame rate for a picture nobody sees sharper.
+    Uint32 windowFlags() const override { return 0; }
+
+  private:
+    static void browserFrame(void* self) { static_cast<WebPlatform*>(self)->nextFrame(); }
+
+    void nextFrame() {
+        const double now = emscripten_get_now();
+        const auto elapsed = static_cast<float>((now - last_) / 1000.0);
+        last_ = now;
+        if (WebVideoPlayer::playing()) {
+            // The film holds the game, as on the desktop; its time does not count.
+            return;
+        }
+        frame(elapsed);
+        if (framesLeft_ > 0 && --framesLeft_ == 0) {
+            engine().requestQuit();
+        }
+        if (engine().quitRequested()) {
+            emscripten_cancel_main_loop();
+        }
+    }
+
+    static EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event,
+                                     void* self) {
+        auto* platform = static_cast<WebPlatform*>(self);
+        // A hidden tab is the phone's version of a minimised window: the fight pauses and
+        // the sound stops until the player comes back.
+        platform->holdSound(event->hidden != 0);
+        if (event->hidden) {
+            platform->loseFocus(platform->engine());
+        }
+        return false;
+    }
+
+    long framesLeft_ = -1;
+    double last_ = 0.0;
+};
+
+} // namespace
+
+/// The dump of the running game as JSON text (empty before the first frame); the text stays
+/// valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_dump() {
+    static std::string text;
+    text = runningGame ? dumpJson(*runningGame) : std::string();
+    return text.c_str();
+}
+
+std::unique_ptr<Platform> createWebPlatform(Engine& engine, std::string& error) {
+    auto platform = std::make_unique<WebPlatform>(engine);
+    if (!platform->open(error)) {
+        return nullptr;
+    }
+    return platform;
+}
+
+} // namespace engine

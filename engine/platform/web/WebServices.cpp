@@ -1,0 +1,73 @@
+#include "engine/platform/web/WebServices.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <emscripten.h>
+
+// The page's script defines Module.bbWeb; a page without it (a bare test page) gets no-ops.
+// clang-format off
+EM_JS(void, bb_web_vibrate, (int ms), {
+    if (Module.bbWeb && Module.bbWeb.vibrate) Module.bbWeb.vibrate(ms);
+});
+EM_JS(void, bb_web_open_url, (const char* url), {
+    if (Module.bbWeb && Module.bbWeb.openUrl) Module.bbWeb.openUrl(UTF8ToString(url));
+});
+EM_JS(int, bb_web_play_film, (const char* file), {
+    return Module.bbWeb && Module.bbWeb.playFilm ? (Module.bbWeb.playFilm(UTF8ToString(file)) ? 1 : 0) : 0;
+});
+EM_JS(int, bb_web_film_playing, (), {
+    return Module.bbWeb && Module.bbWeb.filmPlaying && Module.bbWeb.filmPlaying() ? 1 : 0;
+});
+EM_JS(char*, bb_web_language, (), {
+    return stringToNewUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "");
+});
+EM_JS(void, bb_web_sync_store, (), {
+    if (Module.bbWeb && Module.bbWeb.syncStore) Module.bbWeb.syncStore();
+});
+// clang-format on
+
+namespace engine {
+namespace {
+
+/// As long as the desktop's rumble: a short buzz on a heavy hit.
+constexpr int kVibrationMilliseconds = 150;
+
+} // namespace
+
+void WebVibration::vibrate() {
+    bb_web_vibrate(kVibrationMilliseconds);
+}
+
+void WebUrlOpener::open(const std::string& url) {
+    bb_web_open_url(url.c_str());
+}
+
+bool WebVideoPlayer::play(const std::string& file) {
+    if (bb_web_play_film(file.c_str()) == 0) {
+        logWarning("intro video: the page cannot play '" + file + "'; film skipped");
+        return false;
+    }
+    return true;
+}
+
+bool WebVideoPlayer::playing() {
+    return bb_web_film_playing() != 0;
+}
+
+void WebAppControl::quit() {
+    logInfo("a page cannot close its tab; the game stops its frames instead");
+    emscripten_cancel_main_loop();
+}
+
+WebNumberFormat::WebNumberFormat() {
+    char* language = bb_web_language();
+    separator_ = decimalSeparatorOf(language ? language : "");
+    std::free(language);
+}
+
+void requestStoreSync() {
+    bb_web_sync_store();
+}
+
+} // namespace engine

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Builds the libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType, Box2D,
+# SQLite) as WebAssembly from Debian's own source packages, into a cache folder inside the
+# build folder. A later run finds each library's stamp and builds nothing again; a library
+# whose Debian version changed is built anew.
+#
+#   scripts/web-deps.sh [PREFIX]      (default: build/web-deps)
+#
+# Debian's emscripten must be installed (scripts/deps.sh emscripten ...). Fetching the sources
+# needs a deb-src line, which this script adds for the download and removes again at once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(realpath -m "${1:-build/web-deps}")"
+prefix="$root/prefix"
+src="$root/src"
+jobs="${BB_JOBS:-$(nproc)}"
+mkdir -p "$prefix" "$src"
+
+# Source package name and the library it gives, in build order (FreeType before SDL2_ttf).
+packages=(libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3)
+
+version_of() { apt-cache show "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
+binary_of() {
+    case "$1" in
+    libsdl2) echo libsdl2-dev ;; freetype) echo libfreetype-dev ;;
+    libsdl2-ttf) echo libsdl2-ttf-dev ;; libsdl2-image) echo libsdl2-image-dev ;;
+    box2d) echo libbox2d-dev ;; sqlite3) echo libsqlite3-dev ;;
+    esac
+}
+
+stamp_of() { echo "$prefix/.built-$1-$(version_of "$(binary_of "$1")")"; }
+
+needed=()
+for p in "${packages[@]}"; do
+    [ -e "$(stamp_of "$p")" ] || needed+=("$p")
+done
+if [ ${#needed[@]} -eq 0 ]; then
+    echo "web libraries: all cached in $prefix" >&2
+    exit 0
+fi
+
+# Downloads the sources still missing with a temporary deb-src line.
+fetch_sources() {
+    local missing=()
+    for p in "$@"; do
+        compgen -G "$src/$p-*/" >/dev/null || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Fetching Debian sources needs root (a deb-src line is added for the download)." >&2
+        exit 1
+    fi
+    local list=/etc/apt/sources.list.d/ballotbrawl-web-src.sources
+    trap 'rm -f "$list"' EXIT
+    cat >"$list" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    (cd "$src" && apt-get source -qq "${missing[@]}")
+    rm -f "$list"
+    trap - EXIT
+    apt-get -o DPkg::Lock::Timeout=600 update -qq || true
+}
+fetch_sources "${needed[@]}"
+
+source_dir() { compgen -G "$src/$1-*/" | head -n 1; }
+
+export NODE_PATH=/usr/share/nodejs
+# Only the wasm prefix may answer pkg-config: the host's .pc files point at native headers.
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+export PKG_CONFIG_PATH=
+flags="-Oz -fexceptions"
+cmake_common=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
+    "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags")
+
+build_cmake() { # name, extra cmake arguments...
+    local name="$1"
+    shift
+    local dir
+    dir="$(source_dir "$name")"
+    rm -rf "$root/work/$name"
+    emcmake cmake -S "$dir" -B "$root/work/$name" "${cmake_common[@]}" "$@" >"$root/$name.log" 2>&1
+    cmake --build "$root/work/$name" -j "$jobs" >>"$root/$name.log" 2>&1
+    cmake --install "$root/work/$name" >>"$root/$name.log" 2>&1
+}
+
+build_sqlite() {
+    # The amalgamation is made on the host (it needs tclsh and a native lemon), then compiled
+    # alone: the game needs none of SQLite's optional parts.
+    local dir
+    dir="$(source_dir sqlite3)"
+    local work="$root/work/sqlite3"
+    rm -rf "$work" && mkdir -p "$work"
+    (cd "$work" && "$dir/configure" --disable-tcl >"$root/sqlite3.log" 2>&1 &&
+        make sqlite3.c >>"$root/sqlite3.log" 2>&1)
+    local defines=(-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_DEPRECATED
+        -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_DEFAULT_MEMSTATUS=0
+        -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_TCL_VARIABLE
+        -DSQLITE_OMIT_UTF16 -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS)
+    # shellcheck disable=SC2086
+    emcc $flags "${defines[@]}" -c "$work/sqlite3.c" -o "$work/sqlite3.o" >>"$root/sqlite3.log" 2>&1
+    mkdir -p "$prefix/include" "$prefix/lib"
+    emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
+    cp "$work/sqlite3.h" "$dir/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
+        cp "$work/sqlite3.h" "$prefix/include/"
+}
+
+for p in "${needed[@]}"; do
+    echo "web libraries: building $p (log: $root/$p.log)" >&2
+    case "$p" in
+    libsdl2)
+        build_cmake libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+        ;;
+    freetype)
+        build_cmake freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+            -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+        ;;
+    libsdl2-ttf)
+        build_cmake libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
+            -DSDL2TTF_HARFBUZZ=OFF
+        ;;
+    libsdl2-image)
+        build_cmake libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+            -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
+            -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF \
+            -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+            -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+            -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON
+        ;;
+    box2d)
+        build_cmake box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+            -DBOX2D_BUILD_DOCS=OFF
+        ;;
+    sqlite3)
+        build_sqlite
+        ;;
+    esac
+    touch "$(stamp_of "$p")"
+done
+echo "web libraries: ready in $prefix" >&2

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Finishes the browser build's static folder: the app icons from the generated art, the
+# service worker stamped with this build's version and file list, and precompressed copies
+# (gzip and brotli) of every file a server can send compressed.
+#
+#   scripts/web-finish-site.sh SITE_DIR ASSET_DIR
+set -euo pipefail
+site="$1"
+assets="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+mkdir -p "$site/icons"
+python3 "$here/web-icon.py" "$assets/art/ui/ui_btn_attack.png" 192 "$site/icons/icon-192.png"
+python3 "$here/web-icon.py" "$assets/art/ui/ui_btn_attack.png" 512 "$site/icons/icon-512.png"
+
+cd "$site"
+# What the service worker keeps: every file of the site but itself and the compressed copies.
+mapfile -t files < <(find . -type f ! -name '*.gz' ! -name '*.br' ! -name 'sw.js' \
+    ! -name '*.tmp' -printf '%P\n' | LC_ALL=C sort)
+version="$(cat "${files[@]}" | sha256sum | cut -c1-16)"
+list=""
+for f in "${files[@]}"; do
+    list+="'./$f', "
+done
+list+="'./'"
+sed -e "s|@BB_SITE_VERSION@|$version|" -e "s|/\*@BB_SITE_FILES@\*/|$list|" \
+    "$here/../web/sw.js" >sw.js.tmp
+mv sw.js.tmp sw.js
+
+for f in *.js *.wasm *.data *.html *.css *.webmanifest; do
+    [ -e "$f" ] || continue
+    if [ ! -e "$f.gz" ] || [ "$f" -nt "$f.gz" ]; then
+        gzip -9 -n -k -f "$f"
+        # The best brotli level costs minutes on large files for a percent or two.
+        if [ "$(stat -c %s "$f")" -gt 4000000 ]; then level=7; else level=11; fi
+        brotli -q "$level" -k -f "$f"
+    fi
+done
+echo "web site: $site (version $version)"
