@@ -210,6 +210,14 @@
     return text ? JSON.parse(text) : null;
   };
 
+  // Where a shown UI object is on the game's 1280x720 screen, or null.
+  window.bbLocate = (target) => {
+    const text = Module.ccall('bb_locate', 'string', ['string'], [target]);
+    if (!text) return null;
+    const [x, y, hx, hy] = text.split(' ').map(Number);
+    return { x, y, hx, hy };
+  };
+
   if ('serviceWorker' in navigator && !params.has('nosw')) {
     addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker: ' + e)));
   }

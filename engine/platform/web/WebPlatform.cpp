@@ -3,6 +3,9 @@
 #include "engine/core/Dump.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/ScreenLocator.h"
+#include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
 #include "engine/platform/web/WebServices.h"
 #include "engine/storage/Database.h"
@@ -92,6 +95,27 @@ class WebPlatform : public SdlWindowPlatform {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_dump() {
     static std::string text;
     text = runningGame ? dumpJson(*runningGame) : std::string();
+    return text.c_str();
+}
+
+/// Where a shown UI object (a path such as "/Canvas/PlayButton", or a name) is on the game's
+/// 1280x720 screen: "x y halfWidth halfHeight", or empty when it is not shown. The browser
+/// tests touch the page there, as a finger would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_locate(const char* target) {
+    static std::string text;
+    text.clear();
+    if (!runningGame || !target || !*target) {
+        return text.c_str();
+    }
+    World& world = runningGame->world();
+    Object* object = target[0] == '/' ? world.findPath(target) : world.find(target);
+    auto* locator = runningGame->service<ScreenLocator>();
+    Vec2 centre, half;
+    if (object && object->activeInHierarchy() && locator &&
+        locator->locate(*object, centre, half)) {
+        text = std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
+               std::to_string(half.x) + " " + std::to_string(half.y);
+    }
     return text.c_str();
 }
 
