@@ -51,8 +51,10 @@ set(BB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB BB_WEB_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
 add_executable(ballotbrawl ${BB_WEB_APP_SOURCES})
 target_link_libraries(ballotbrawl PRIVATE bb_game bb_engine)
-target_compile_definitions(ballotbrawl PRIVATE BB_VERSION="${PROJECT_VERSION}"
-    BB_DEFAULT_ASSET_DIR="/assets")
+target_compile_definitions(ballotbrawl PRIVATE BB_VERSION="${PROJECT_VERSION}")
+# The package fills /assets in the game's file system; the page also names it (--assets).
+set_source_files_properties(${PROJECT_SOURCE_DIR}/app/AssetFolder.cpp PROPERTIES
+    COMPILE_DEFINITIONS "BB_INSTALLED_ASSET_DIR=\"assets\";BB_BUILD_ASSET_DIR=\"\"")
 set_target_properties(ballotbrawl PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${BB_SITE_DIR})
 

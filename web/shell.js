@@ -160,7 +160,7 @@
       .catch(() => {});
   }
   function gameArguments() {
-    const args = ['--data-dir', dataDir];
+    const args = ['--assets', '/assets', '--data-dir', dataDir];
     if (params.get('autoplay') === '1') args.push('--autoplay');
     if (params.get('scene')) args.push('--scene', params.get('scene'));
     if (params.get('seed')) args.push('--seed', params.get('seed'));
