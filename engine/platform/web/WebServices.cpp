@@ -20,7 +20,7 @@ EM_JS(int, bb_web_film_playing, (), {
     return Module.bbWeb && Module.bbWeb.filmPlaying && Module.bbWeb.filmPlaying() ? 1 : 0;
 });
 EM_JS(char*, bb_web_language, (), {
-    return stringToNewUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "");
+    return allocateUTF8((navigator.languages && navigator.languages[0]) || navigator.language || "");
 });
 EM_JS(void, bb_web_sync_store, (), {
     if (Module.bbWeb && Module.bbWeb.syncStore) Module.bbWeb.syncStore();
