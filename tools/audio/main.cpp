@@ -1,9 +1,12 @@
 // bb_soundgen: renders one sound effect or music loop from its JSON description into a
-// 16-bit PCM WAV file, so the repository keeps only readable data and no recorded media.
+// 16-bit PCM WAV file, so the repository keeps only readable data and no recorded media. A
+// description with "loudness" (LUFS) is levelled to it, its "peak" capping the true peak;
+// "saturate" bends the peaks under the cap rather than leaving the clip quieter.
 //
 //   bb_soundgen [--instruments instruments.json] input.json output.wav
 
 #include "Effect.h"
+#include "Level.h"
 #include "SampleRate.h"
 #include "Song.h"
 #include "WavWriter.h"
@@ -77,6 +80,13 @@ int main(int argc, char** argv) {
             }
         } catch (const nlohmann::json::exception& error) {
             throw std::runtime_error(error.what());
+        }
+        // With a loudness target the clip is set by how loud it sounds, "peak" then caps its
+        // true peak; without one it keeps the level its own peak normalisation gave it.
+        if (description.contains("loudness")) {
+            bb::audio::levelTo(audio, description.at("loudness").get<double>(),
+                               description.value("peak", 0.89), bb::audio::kSampleRate,
+                               description.value("saturate", false));
         }
         bb::audio::WavWriter::write(output, audio, bb::audio::kSampleRate);
         std::printf("%s: %.2f s, %s\n", output.c_str(),

@@ -6,12 +6,6 @@
 #include <cmath>
 
 namespace engine {
-namespace {
-
-/// Below this level a sum passes unchanged; above it the curve bends towards 1.
-constexpr float kKnee = 0.75f;
-
-} // namespace
 
 float SoftwareMixer::softClip(float x) {
     const float magnitude = std::fabs(x);

@@ -21,6 +21,10 @@ class SoftwareMixer {
     /// difference would make the sound stutter, never jumping would let it drift for good.
     static constexpr double kResyncSeconds = 0.05;
 
+    /// Below this level a sum passes unchanged; above it the curve bends towards 1. The
+    /// game's sounds are levelled so that a fight stays under it.
+    static constexpr float kKnee = 0.75f;
+
     explicit SoftwareMixer(int outputRate) : outputRate_(outputRate) {}
 
     /// Takes this frame's voices: a play id not seen before starts at its position, a known
