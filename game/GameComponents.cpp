@@ -28,6 +28,7 @@
 #include "game/menus/ChooseCharacter.h"
 #include "game/menus/ChooseOponent.h"
 #include "game/menus/FirstSceneManager.h"
+#include "game/menus/FreeFightLock.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
 #include "game/menus/OptionChoice.h"
@@ -93,6 +94,7 @@ void registerGameComponents() {
     OptionSlider::reflect(registry.add<OptionSlider>("OptionSlider"));
     OptionChoice::reflect(registry.add<OptionChoice>("OptionChoice"));
     MixLevels::reflect(registry.add<MixLevels>("MixLevels"));
+    FreeFightLock::reflect(registry.add<FreeFightLock>("FreeFightLock"));
 }
 
 } // namespace game

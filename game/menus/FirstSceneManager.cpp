@@ -84,7 +84,7 @@ void FirstSceneManager::closeChoosePartyPanel() {
 
 void FirstSceneManager::OneVsOneBTN() {
     engine::Store& store = engine().store();
-    if (store.hasKey(keys::kBestScore) && store.getFloat(keys::kBestScore) != 0.0f) {
+    if (freeFightOpen(store)) {
         store.setString(keys::kArcadeOrNormal, keys::kNormal);
         engine().loadScene(scenes::kChooseACharacter);
         return;

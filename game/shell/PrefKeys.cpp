@@ -18,6 +18,10 @@ Switch readSwitch(const engine::Store& store, const std::string& key) {
     return Switch::Neither;
 }
 
+bool freeFightOpen(const engine::Store& store) {
+    return store.hasKey(keys::kBestScore) && store.getFloat(keys::kBestScore) != 0.0f;
+}
+
 std::string soundSetting(const engine::Store& store) {
     return store.hasKey(keys::kSound) ? store.getString(keys::kSound) : std::string(keys::kOn);
 }

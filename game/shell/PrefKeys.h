@@ -53,6 +53,9 @@ enum class Switch { On, Off, Neither };
 
 Switch readSwitch(const engine::Store& store, const std::string& key);
 
+/// Whether the free fight is open: a record campaign time is stored and is not 0.
+bool freeFightOpen(const engine::Store& store);
+
 /// The sound setting as a copy that a fight component keeps: the stored value, or "ON".
 std::string soundSetting(const engine::Store& store);
 

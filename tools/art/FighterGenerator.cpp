@@ -221,8 +221,25 @@ Canvas FighterGenerator::description(const FighterLook& look) const {
     shapes::roundedRect(cr, w / 2.0 - 130, 462, 260, 50, 25);
     ink.flat(cr, look.partyDark);
     ink.text(cr, look.party, 30, w / 2.0, 498, white, white, 230.0, 0.8);
-    ink.text(cr, "\xe2\x80\x9c" + look.motto + "\xe2\x80\x9d", 27, w / 2.0, 575, white, pale,
-             w - 56.0, 0.7);
+    // The motto in two lines at the space nearest its middle: at 40 picture pixels it reads at
+    // least 18 screen pixels on the smallest card the selection screens show (376 canvas
+    // units wide), where one shrunken line came out about 10 pixels tall.
+    const std::string quoted = "\xe2\x80\x9c" + look.motto + "\xe2\x80\x9d";
+    std::size_t split = std::string::npos;
+    for (std::size_t i = quoted.find(' '); i != std::string::npos; i = quoted.find(' ', i + 1)) {
+        const auto distance = [&](std::size_t at) {
+            return at > quoted.size() / 2 ? at - quoted.size() / 2 : quoted.size() / 2 - at;
+        };
+        if (split == std::string::npos || distance(i) < distance(split)) {
+            split = i;
+        }
+    }
+    if (split == std::string::npos) {
+        ink.text(cr, quoted, 40, w / 2.0, 590, white, pale, w - 56.0, 0.7);
+    } else {
+        ink.text(cr, quoted.substr(0, split), 40, w / 2.0, 568, white, pale, w - 56.0, 0.7);
+        ink.text(cr, quoted.substr(split + 1), 40, w / 2.0, 614, white, pale, w - 56.0, 0.7);
+    }
     return c;
 }
 

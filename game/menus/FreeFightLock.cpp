@@ -1,0 +1,26 @@
+#include "game/menus/FreeFightLock.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "game/shell/PrefKeys.h"
+
+namespace game {
+
+void FreeFightLock::show() {
+    const bool locked = !freeFightOpen(engine().store());
+    if (engine::Object* b = badge.get(); b && b->activeSelf() != locked) {
+        b->setActive(locked);
+    }
+    if (engine::Image* picture = button.get()) {
+        picture->color = locked ? lockedTint : engine::Color{};
+    }
+}
+
+void FreeFightLock::reflect(engine::TypeBuilder<FreeFightLock> t) {
+    t.field("badge", &FreeFightLock::badge)
+        .field("button", &FreeFightLock::button)
+        .field("lockedTint", &FreeFightLock::lockedTint);
+}
+
+} // namespace game
