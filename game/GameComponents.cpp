@@ -34,6 +34,7 @@
 #include "game/menus/OptionChoice.h"
 #include "game/menus/OptionSlider.h"
 #include "game/menus/OptionSwitch.h"
+#include "game/menus/PickMarker.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/WelcomeBackRoute.h"
@@ -95,6 +96,7 @@ void registerGameComponents() {
     OptionChoice::reflect(registry.add<OptionChoice>("OptionChoice"));
     MixLevels::reflect(registry.add<MixLevels>("MixLevels"));
     FreeFightLock::reflect(registry.add<FreeFightLock>("FreeFightLock"));
+    PickMarker::reflect(registry.add<PickMarker>("PickMarker"));
 }
 
 } // namespace game
