@@ -88,7 +88,7 @@ int runPrefsCommand(Store& store, const std::vector<std::string>& args, std::ist
             err << "the kind is int, float or string\n";
             return 2;
         }
-        if (!store.persistent()) {
+        if (!store.saveNow()) {
             err << "the store cannot be written; the value was not saved\n";
             return 1;
         }
@@ -106,6 +106,10 @@ int runPrefsCommand(Store& store, const std::vector<std::string>& args, std::ist
             }
         }
         store.clear();
+        if (!store.saveNow()) {
+            err << "the store cannot be written; nothing was wiped on disk\n";
+            return 1;
+        }
         out << "All preferences were wiped.\n";
         return 0;
     }

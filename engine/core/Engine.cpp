@@ -142,6 +142,8 @@ void Engine::runFrame(float realSeconds) {
         s->draw(*this);
     }
     world_->processRemovals();
+    // Values a busy store file held back go to disk as soon as it is free.
+    store_->saveWaiting();
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         loadSceneNow(pendingScene_);

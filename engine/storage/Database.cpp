@@ -61,13 +61,15 @@ Database::~Database() {
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)),
-      errorCode_(other.errorCode_), errorMessage_(std::move(other.errorMessage_)) {}
+      logPages_(std::move(other.logPages_)), errorCode_(other.errorCode_),
+      errorMessage_(std::move(other.errorMessage_)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
+        logPages_ = std::move(other.logPages_);
         errorCode_ = other.errorCode_;
         errorMessage_ = std::move(other.errorMessage_);
     }
@@ -121,6 +123,7 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    logPages_.reset();
 }
 
 bool Database::isReadOnly() const {
@@ -186,6 +189,27 @@ bool Database::queryText(std::string_view sql, std::string& result) {
     }
     recordError(statement.errorCode(), statement.errorMessage().c_str());
     return false;
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    if (db_ != nullptr) {
+        sqlite3_busy_timeout(db_, milliseconds);
+    }
+}
+
+void Database::trackLogSize() {
+    if (db_ == nullptr) {
+        return;
+    }
+    logPages_ = std::make_unique<int>(0);
+    // A WAL hook of our own replaces SQLite's automatic checkpoint, which is itself one.
+    sqlite3_wal_hook(
+        db_,
+        [](void* pages, sqlite3*, const char*, int count) {
+            *static_cast<int*>(pages) = count;
+            return SQLITE_OK;
+        },
+        logPages_.get());
 }
 
 std::int64_t Database::lastInsertRowId() const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ class Database {
     static constexpr int kOk = 0;
     static constexpr int kError = 1;
     static constexpr int kBusy = 5;
+    static constexpr int kLocked = 6;
     static constexpr int kReadOnly = 8;
     static constexpr int kIoError = 10;
     static constexpr int kCorrupt = 11;
@@ -68,6 +70,16 @@ class Database {
     /// False if it fails or returns no row.
     bool queryText(std::string_view sql, std::string& result);
 
+    /// How long a statement waits for another connection's lock before failing with kBusy.
+    void setBusyTimeout(int milliseconds);
+
+    /// Turns SQLite's automatic checkpoints off and counts instead how many pages the
+    /// write-ahead log holds after each commit (logPages), so the owner picks the moment.
+    void trackLogSize();
+    /// Pages in the write-ahead log after the last commit on this connection (0 until
+    /// trackLogSize, and again after a checkpoint lets the log start over).
+    int logPages() const { return logPages_ ? *logPages_ : 0; }
+
     /// The rowid of the last successful INSERT on this connection.
     std::int64_t lastInsertRowId() const;
     /// Rows changed by the last INSERT, UPDATE or DELETE.
@@ -88,6 +100,8 @@ class Database {
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    // On the heap so that SQLite's hook keeps a valid address when the Database is moved.
+    std::unique_ptr<int> logPages_;
     int errorCode_ = 0;
     std::string errorMessage_;
 };

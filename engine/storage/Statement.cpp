@@ -100,6 +100,26 @@ int Statement::columnCount() const {
     return stmt_ != nullptr ? sqlite3_column_count(stmt_) : 0;
 }
 
+std::string Statement::columnName(int column) const {
+    const char* name = stmt_ != nullptr ? sqlite3_column_name(stmt_, column) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+Statement::ColumnType Statement::columnType(int column) const {
+    switch (stmt_ != nullptr ? sqlite3_column_type(stmt_, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Real;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
+}
+
 bool Statement::columnIsNull(int column) const {
     return stmt_ == nullptr || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

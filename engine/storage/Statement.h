@@ -46,8 +46,14 @@ class Statement {
     /// Sets every parameter back to NULL.
     void clearBindings();
 
+    /// How SQLite holds one value of the current row (a column has no fixed type in SQLite).
+    enum class ColumnType { Integer, Real, Text, Blob, Null };
+
     /// Columns of the current row (0-based). Reading a NULL gives 0, 0.0 or "".
     int columnCount() const;
+    /// The column's name as the statement gives it (for SELECT *, the table's own name).
+    std::string columnName(int column) const;
+    ColumnType columnType(int column) const;
     bool columnIsNull(int column) const;
     std::int32_t columnInt(int column) const;
     std::int64_t columnInt64(int column) const;

@@ -2,17 +2,28 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Database.h"
+#include "engine/storage/StoreFiles.h"
+#include "engine/storage/StoreLayout.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <random>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
 namespace {
+
+using storefiles::pathExists;
+using storefiles::withSuffix;
+using storelayout::kStoredFloat;
+using storelayout::kStoredInt;
+using storelayout::kStoredString;
 
 // Durability choice: WAL with synchronous=NORMAL. A commit in WAL mode is a write() into the
 // -wal file, and once write() has returned the bytes belong to the kernel, so killing the game
@@ -20,20 +31,21 @@ namespace {
 // commit, i.e. protection against power loss or an OS crash, where the last few sets may be
 // rolled back (the file itself stays consistent). FULL would fsync on every set, which costs
 // from a fraction of a millisecond to tens of milliseconds depending on the disk: far too
-// much for a call made from the game loop. The fsync happens at checkpoint() instead.
-//
-// Automatic checkpoints are off: SQLite would otherwise fold the log into the database inside
-// whichever set happened to cross 1000 pages, stalling that frame. The engine checkpoints at
-// scene loads. A short busy timeout covers a second copy of the game briefly holding the lock.
-constexpr const char* kConnectionSetup = "PRAGMA synchronous=NORMAL;"
-                                         "PRAGMA wal_autocheckpoint=0;"
-                                         "PRAGMA busy_timeout=2;"
-                                         "CREATE TABLE IF NOT EXISTS preferences("
-                                         "key TEXT PRIMARY KEY NOT NULL,"
-                                         "kind INTEGER NOT NULL,"
-                                         "int_value INTEGER,"
-                                         "real_value REAL,"
-                                         "text_value TEXT) WITHOUT ROWID;";
+// much for a call made from the game loop. The fsync happens at checkpoints instead.
+constexpr const char* kConnectionSetup = "PRAGMA synchronous=NORMAL;";
+
+// Waiting for another copy of the game that holds the write lock. At open and at exit nothing
+// is drawn, so the wait can be long; during play it must stay well inside a 16 ms frame. A set
+// that still finds the file busy stays in memory and is tried again (kBusyRetryGap later, or
+// at the next set), so a busy file never stops the saving.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kPlayWaitMs = 4;
+constexpr auto kBusyRetryGap = std::chrono::milliseconds(100);
+
+// The log is folded into the database at scene loads, and also once it holds this many pages
+// (1 MB with SQLite's 4 KB pages), so that a screen where the player flips a switch a thousand
+// times does not grow it without end. Each set writes two pages.
+constexpr int kLogPagesBound = 256;
 
 // Floats go into a REAL column so the file stays readable with the sqlite3 shell. Every finite
 // float comes back bit for bit, except that SQLite saves -0.0 as 0 and a NaN as NULL (read
@@ -44,15 +56,6 @@ constexpr const char* kUpsertSql = "INSERT OR REPLACE INTO preferences"
 constexpr const char* kSelectAllSql =
     "SELECT key, kind, int_value, real_value, text_value FROM preferences";
 constexpr const char* kDeleteAllSql = "DELETE FROM preferences";
-// Rewrites one row unchanged; see Store::checkpoint.
-constexpr const char* kRestartLogSql =
-    "UPDATE preferences SET kind = kind WHERE key = (SELECT min(key) FROM preferences)";
-
-// The numbers written in the kind column. Fixed here rather than taken from the enum, so that
-// reordering Store::Kind can never reinterpret the values in a player's saved file.
-constexpr int kStoredInt = 0;
-constexpr int kStoredFloat = 1;
-constexpr int kStoredString = 2;
 
 struct Value {
     Store::Kind kind = Store::Kind::Int;
@@ -60,6 +63,8 @@ struct Value {
     float floatValue = 0.0f;
     std::string stringValue;
 };
+
+using Values = std::unordered_map<std::string, Value>;
 
 int storedKind(Store::Kind kind) {
     switch (kind) {
@@ -89,207 +94,422 @@ bool sameValue(const Value& a, const Value& b) {
     return false;
 }
 
-// Local time, so the player can match the name with when things went wrong.
-std::string timestampNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+Value fromEntry(const Store::Entry& entry) {
+    return {entry.kind, entry.intValue, entry.floatValue, entry.stringValue};
 }
 
-std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    return std::filesystem::path(file.string() + suffix);
+bool isBusy(int code) {
+    return code == Database::kBusy || code == Database::kLocked;
 }
 
-bool pathExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
-// Moves a damaged database and its -wal/-shm companions out of the way, keeping them for a
-// look later. Returns the new name, or empty if the database itself could not be moved.
-std::filesystem::path moveAside(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".corrupt-" + timestampNow();
-    std::filesystem::path aside = base;
-    for (int attempt = 2; pathExists(aside) || pathExists(withSuffix(aside, "-wal")); ++attempt) {
-        aside = base + "-" + std::to_string(attempt);
+// The id that pairs the file with its own write-ahead log (see storefiles).
+std::uint32_t newStoreId() {
+    std::random_device device;
+    std::uint32_t id = 0;
+    while (id == 0) {
+        id = device();
     }
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    if (error) {
-        return {};
+    return id;
+}
+
+// A writable connection and the statements the store runs on it.
+struct Connection {
+    // First, so that it is destroyed after the statements.
+    std::unique_ptr<Database> db;
+    Statement begin, commit, rollback, upsert, deleteAll, stampId;
+};
+
+// Reads every value of a file in our layout. Rows this build cannot read (a newer build's
+// kind, a value out of its range) are counted and left alone on disk.
+bool loadValues(Database& database, Values& values, int& unreadable, int& code,
+                std::string& reason) {
+    values.clear();
+    unreadable = 0;
+    Statement select = database.prepare(kSelectAllSql, false);
+    if (!select.valid()) {
+        code = database.errorCode();
+        reason = database.errorMessage();
+        return false;
     }
-    for (const char* companion : {"-wal", "-shm"}) {
-        const std::filesystem::path from = withSuffix(file, companion);
-        if (!pathExists(from)) {
-            continue;
+    const storelayout::Columns columns;
+    Store::Entry entry;
+    Statement::StepResult step;
+    while ((step = select.step()) == Statement::StepResult::Row) {
+        if (storelayout::readRow(select, columns, entry)) {
+            values.insert_or_assign(entry.key, fromEntry(entry));
+        } else {
+            ++unreadable;
         }
-        std::filesystem::rename(from, withSuffix(aside, companion), error);
-        if (error) {
-            // A stale log left beside the fresh database would be replayed into it.
-            std::filesystem::remove(from, error);
-        }
     }
-    return aside;
+    if (step == Statement::StepResult::Error) {
+        values.clear();
+        code = select.errorCode();
+        reason = select.errorMessage();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 struct Store::Impl {
-    enum class OpenResult { Ready, Damaged, Unwritable };
+    enum class OpenResult { Ready, Damaged, Foreign, Unwritable };
+    enum class Saving {
+        // An in-memory store: nothing is ever saved.
+        Never,
+        On,
+        // A write failed for a reason other than a busy file; tried again at scene loads.
+        Paused,
+    };
 
     std::filesystem::path file;
-    // Declared before the statements so that they are finalized first.
-    std::unique_ptr<Database> db;
-    Statement upsert;
-    Statement deleteAll;
-    Statement restartLog;
-    std::unordered_map<std::string, Value> values;
-    bool persistent = false;
-    bool writeFailureLogged = false;
+    // Declared before the connections so that a database read through a copy outlives them.
+    std::unique_ptr<storefiles::PrivateCopy> readCopy;
+    Connection writer;
+    // The saved values' source when the file cannot be written, for the services' tables.
+    std::unique_ptr<Database> reader;
+    Values values;
+    // Keys set since the last commit, and whether a clear() came before them.
+    std::unordered_set<std::string> unsaved;
+    bool clearUnsaved = false;
+    Saving saving = Saving::Never;
+    // Whether the file has to be opened for writing again before saving can resume.
+    bool reopenToResume = false;
+    std::chrono::steady_clock::time_point nextBusyRetry;
+    bool busyLogged = false;
+    // A failure to save is logged once, until saving works again.
+    bool failureLogged = false;
     bool checkpointFailureLogged = false;
-    // Why the last open attempt did not reach Ready.
+    // Why the last open attempt or write did not succeed.
     int failureCode = Database::kOk;
     std::string failureReason;
+    // What a file in a layout that is not ours still held (see openWritable).
+    std::vector<Store::Entry> salvaged;
+    int unsalvageable = 0;
 
-    OpenResult fail(int code, const std::string& reason);
-    OpenResult openWritable();
-    bool loadValues(Database& database);
-    void closeDatabase();
-    void keepInMemoryOnly(const std::string& reason, bool readSavedValues = true);
+    OpenResult fail(int code, std::string reason);
+    OpenResult openWritable(Connection& connection, Values& loaded);
+    // What an unwritable file's values are read from: the file and its log, the file alone
+    // (its log is not ours) or nothing (the file is damaged).
+    enum class ReadSaved { All, IgnoringLog, Nothing };
+    void startUnwritable(std::string reason, ReadSaved read);
+    void adopt(Connection connection, Values loaded);
+    bool run(Statement& statement);
+    bool writeRow(const std::string& key, const Value& value);
+    bool commitUnsaved();
+    void pauseSaving(const std::string& what);
+    void resumeSaving();
+    void checkpointLog();
     void set(const std::string& key, Value value);
-    bool save(const std::string& key, const Value& value);
-    void writeFailed(const std::string& what, const std::string& reason);
     const Value* find(const std::string& key, Kind kind) const;
 };
 
-Store::Impl::OpenResult Store::Impl::fail(int code, const std::string& reason) {
+Store::Impl::OpenResult Store::Impl::fail(int code, std::string reason) {
     failureCode = code;
-    failureReason = reason;
+    failureReason = std::move(reason);
     const bool damaged = code == Database::kNotADatabase || code == Database::kCorrupt;
     return damaged ? OpenResult::Damaged : OpenResult::Unwritable;
 }
 
-Store::Impl::OpenResult Store::Impl::openWritable() {
-    values.clear();
-    db = std::make_unique<Database>();
-    if (!db->open(file, Database::ReadWrite | Database::Create)) {
-        return fail(db->errorCode(), db->errorMessage());
+// Opens the file for writing into `connection` and reads its values into `loaded`, without
+// touching the store's own state: a retry during play must not disturb it when it fails.
+Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values& loaded) {
+    connection = Connection();
+    loaded.clear();
+    if (storefiles::logBelongsElsewhere(file)) {
+        // Replaying it would lay another file's pages over this one.
+        const std::filesystem::path aside = storefiles::moveLogAside(file);
+        if (aside.empty()) {
+            return fail(Database::kCantOpen,
+                        "its write-ahead log belongs to another database and cannot be moved");
+        }
+        logWarning("prefs: the write-ahead log beside " + file.string() +
+                   " belongs to another database; moved it to " + aside.string());
     }
-    if (db->isReadOnly()) {
+    connection.db = std::make_unique<Database>();
+    Database& db = *connection.db;
+    if (!db.open(file, Database::ReadWrite | Database::Create)) {
+        return fail(db.errorCode(), db.errorMessage());
+    }
+    if (db.isReadOnly()) {
         return fail(Database::kReadOnly, "the file is read-only");
     }
+    db.setBusyTimeout(kOpenWaitMs);
     // SQLite reads nothing at open: this first statement is where a file that is not a
     // database shows up (as error 26).
     std::string verdict;
-    if (!db->queryText("PRAGMA integrity_check", verdict)) {
-        return fail(db->errorCode(), db->errorMessage());
+    if (!db.queryText("PRAGMA integrity_check", verdict)) {
+        return fail(db.errorCode(), db.errorMessage());
     }
     if (verdict != "ok") {
         return fail(Database::kCorrupt, "integrity check: " + verdict);
     }
+    storelayout::Verdict layout = storelayout::Verdict::Ours;
+    std::string foreignReason;
+    if (!storelayout::check(db, layout, foreignReason)) {
+        return fail(db.errorCode(), db.errorMessage());
+    }
+    if (layout != storelayout::Verdict::Ours) {
+        salvaged.clear();
+        unsalvageable = 0;
+        if (layout == storelayout::Verdict::ForeignReadable) {
+            salvaged = storelayout::salvage(db, unsalvageable);
+        }
+        failureCode = Database::kError;
+        failureReason = foreignReason;
+        return OpenResult::Foreign;
+    }
     std::string journalMode;
-    if (!db->queryText("PRAGMA journal_mode=WAL", journalMode)) {
-        return fail(db->errorCode(), db->errorMessage());
+    if (!db.queryText("PRAGMA journal_mode=WAL", journalMode)) {
+        return fail(db.errorCode(), db.errorMessage());
     }
     if (journalMode != "wal") {
         // Some platforms' file systems lack the shared memory WAL needs. Sets still commit,
         // through a rollback journal, only more slowly.
         logInfo("prefs: write-ahead log unavailable, using journal mode '" + journalMode + "'");
     }
-    if (!db->exec(kConnectionSetup)) {
-        return fail(db->errorCode(), db->errorMessage());
+    if (!db.exec(kConnectionSetup) || !db.exec(storelayout::kCreateTable)) {
+        return fail(db.errorCode(), db.errorMessage());
     }
-    upsert = db->prepare(kUpsertSql);
-    deleteAll = db->prepare(kDeleteAllSql);
-    restartLog = db->prepare(kRestartLogSql);
-    if (!upsert.valid() || !deleteAll.valid() || !restartLog.valid()) {
-        return fail(db->errorCode(), db->errorMessage());
+    db.trackLogSize();
+    // The id is given once, inside a write transaction, so two copies opening a new file at
+    // the same moment cannot give it two.
+    std::string id;
+    if (!db.exec("BEGIN IMMEDIATE") || !db.queryText("PRAGMA user_version", id)) {
+        const int code = db.errorCode();
+        const std::string reason = db.errorMessage();
+        db.exec("ROLLBACK");
+        return fail(code, reason);
     }
-    if (!loadValues(*db)) {
-        return fail(failureCode, failureReason);
+    if (id == "0") {
+        id = std::to_string(static_cast<std::int32_t>(newStoreId()));
+        if (!db.exec("PRAGMA user_version=" + id)) {
+            const int code = db.errorCode();
+            const std::string reason = db.errorMessage();
+            db.exec("ROLLBACK");
+            return fail(code, reason);
+        }
     }
+    if (!db.exec("COMMIT")) {
+        const int code = db.errorCode();
+        const std::string reason = db.errorMessage();
+        db.exec("ROLLBACK");
+        return fail(code, reason);
+    }
+    connection.begin = db.prepare("BEGIN IMMEDIATE");
+    connection.commit = db.prepare("COMMIT");
+    connection.rollback = db.prepare("ROLLBACK");
+    connection.upsert = db.prepare(kUpsertSql);
+    connection.deleteAll = db.prepare(kDeleteAllSql);
+    // Writing the id again puts page 1, which carries it, into every commit's share of the
+    // log: that is what lets a later open tell our log from a stray one.
+    connection.stampId = db.prepare("PRAGMA user_version=" + id);
+    for (const Statement* s : {&connection.begin, &connection.commit, &connection.rollback,
+                               &connection.upsert, &connection.deleteAll, &connection.stampId}) {
+        if (!s->valid()) {
+            return fail(db.errorCode(), db.errorMessage());
+        }
+    }
+    int unreadable = 0;
+    int code = Database::kOk;
+    std::string reason;
+    if (!loadValues(db, loaded, unreadable, code, reason)) {
+        return fail(code, reason);
+    }
+    if (unreadable > 0) {
+        // Likely written by a newer build; those rows are left alone on disk.
+        logWarning("prefs: ignored " + std::to_string(unreadable) +
+                   " saved value(s) this build cannot read in " + file.string());
+    }
+    db.setBusyTimeout(kPlayWaitMs);
     return OpenResult::Ready;
 }
 
-bool Store::Impl::loadValues(Database& database) {
-    values.clear();
-    Statement select = database.prepare(kSelectAllSql, false);
-    if (!select.valid()) {
-        failureCode = database.errorCode();
-        failureReason = database.errorMessage();
-        return false;
-    }
-    int unknownKinds = 0;
-    Statement::StepResult step;
-    while ((step = select.step()) == Statement::StepResult::Row) {
-        Value value;
-        switch (select.columnInt(1)) {
-        case kStoredInt:
-            value.kind = Kind::Int;
-            value.intValue = static_cast<std::int32_t>(select.columnInt64(2));
-            break;
-        case kStoredFloat:
-            value.kind = Kind::Float;
-            value.floatValue = static_cast<float>(select.columnDouble(3));
-            break;
-        case kStoredString:
-            value.kind = Kind::String;
-            value.stringValue = select.columnText(4);
-            break;
-        default:
-            ++unknownKinds;
-            continue;
+void Store::Impl::adopt(Connection connection, Values loaded) {
+    reader.reset();
+    readCopy.reset();
+    writer = std::move(connection);
+    // Values set while saving was off are newer than the file's; the file fills in the rest.
+    if (!clearUnsaved) {
+        for (auto& [key, value] : loaded) {
+            if (unsaved.count(key) == 0) {
+                values.insert_or_assign(key, std::move(value));
+            }
         }
-        values.insert_or_assign(select.columnText(0), std::move(value));
     }
-    if (step == Statement::StepResult::Error) {
-        values.clear();
-        failureCode = select.errorCode();
-        failureReason = select.errorMessage();
+    saving = Saving::On;
+    reopenToResume = false;
+}
+
+// Used when the file cannot be opened for writing: reads whatever is saved, if it can be read
+// at all, so the player keeps their settings this session. Saving is tried again at each
+// scene load; until then every set lives in memory.
+void Store::Impl::startUnwritable(std::string reason, ReadSaved read) {
+    writer = Connection();
+    values.clear();
+    saving = Saving::Paused;
+    reopenToResume = true;
+    failureLogged = true;
+    auto readFrom = [&](const std::filesystem::path& source, unsigned flags) {
+        auto readOnly = std::make_unique<Database>();
+        int unreadable = 0;
+        int code = Database::kOk;
+        std::string why;
+        if (source.empty() || !readOnly->open(source, flags) ||
+            !loadValues(*readOnly, values, unreadable, code, why)) {
+            return false;
+        }
+        reader = std::move(readOnly);
+        return true;
+    };
+    bool loaded = false;
+    if (read != ReadSaved::Nothing && pathExists(file)) {
+        // A plain read-only open sees changes still in the -wal file, but needs to create the
+        // -shm index when it is missing, which a read-only folder forbids. A private copy of
+        // the two can always be read, log included. An immutable open needs nothing but the
+        // file itself, and ignores the log.
+        if (read == ReadSaved::All) {
+            loaded = readFrom(file, Database::ReadOnly);
+            if (!loaded && pathExists(withSuffix(file, "-wal"))) {
+                readCopy = std::make_unique<storefiles::PrivateCopy>(file);
+                loaded = readFrom(readCopy->file(), Database::ReadWrite);
+                if (!loaded) {
+                    readCopy.reset();
+                }
+            }
+        }
+        loaded = loaded || readFrom(file, Database::Immutable);
+    }
+    logWarning("prefs: cannot write " + file.string() + " (" + reason + "); " +
+               (loaded ? "read " + std::to_string(values.size()) + " saved value(s), changes"
+                       : "starting empty, values") +
+               " are kept in memory and saving is tried again at the next scene load");
+}
+
+bool Store::Impl::run(Statement& statement) {
+    const bool done = statement.step() == Statement::StepResult::Done;
+    if (!done) {
+        failureCode = statement.errorCode();
+        failureReason = statement.errorMessage();
+    }
+    statement.reset();
+    return done;
+}
+
+bool Store::Impl::writeRow(const std::string& key, const Value& value) {
+    Statement& upsert = writer.upsert;
+    bool bound = upsert.bindText(1, key) && upsert.bindInt(2, storedKind(value.kind));
+    bound =
+        bound && (value.kind == Kind::Int ? upsert.bindInt(3, value.intValue) : upsert.bindNull(3));
+    bound = bound && (value.kind == Kind::Float ? upsert.bindDouble(4, value.floatValue)
+                                                : upsert.bindNull(4));
+    bound = bound && (value.kind == Kind::String ? upsert.bindText(5, value.stringValue)
+                                                 : upsert.bindNull(5));
+    if (!bound) {
+        failureCode = upsert.errorCode();
+        failureReason = upsert.errorMessage();
         return false;
     }
-    if (unknownKinds > 0) {
-        // Likely written by a newer build; those rows are left alone on disk.
-        logWarning("prefs: ignored " + std::to_string(unknownKinds) +
-                   " saved value(s) of an unknown kind in " + file.string());
+    return run(upsert);
+}
+
+// The one place where values reach the file: every value set so far, and a clear() before
+// them, go in one transaction, so the file only ever holds a state the game was in. When this
+// returns true every set so far is committed; anything that must follow each committed set
+// (mirroring the file elsewhere) belongs right here.
+bool Store::Impl::commitUnsaved() {
+    if (unsaved.empty() && !clearUnsaved) {
+        return true;
+    }
+    bool done = run(writer.begin);
+    if (done && clearUnsaved) {
+        done = run(writer.deleteAll);
+    }
+    for (auto it = unsaved.begin(); done && it != unsaved.end(); ++it) {
+        done = writeRow(*it, values.at(*it));
+    }
+    done = done && run(writer.stampId) && run(writer.commit);
+    if (!done) {
+        // Keeps the reason: the rollback (which fails when no transaction began) must not
+        // overwrite it.
+        const int code = failureCode;
+        const std::string reason = failureReason;
+        run(writer.rollback);
+        failureCode = code;
+        failureReason = reason;
+        if (isBusy(code)) {
+            nextBusyRetry = std::chrono::steady_clock::now() + kBusyRetryGap;
+            if (!busyLogged) {
+                busyLogged = true;
+                logInfo("prefs: " + file.string() +
+                        " is busy (another copy of the game?); the value(s) are saved as soon "
+                        "as it is free");
+            }
+        } else {
+            pauseSaving("save");
+        }
+        return false;
+    }
+    unsaved.clear();
+    clearUnsaved = false;
+    if (writer.db->logPages() >= kLogPagesBound) {
+        checkpointLog();
     }
     return true;
 }
 
-void Store::Impl::closeDatabase() {
-    upsert = Statement();
-    deleteAll = Statement();
-    restartLog = Statement();
-    db.reset();
+void Store::Impl::pauseSaving(const std::string& what) {
+    if (!failureLogged) {
+        failureLogged = true;
+        logError("prefs: could not " + what + " in " + file.string() + " (" + failureReason +
+                 "); changes are kept in memory and saving is tried again at the next scene "
+                 "load");
+    }
+    saving = Saving::Paused;
 }
 
-// Used when the file cannot be written: reads whatever is saved, if it can be read at all, so
-// the player keeps their settings this session; every later set lives in memory only.
-void Store::Impl::keepInMemoryOnly(const std::string& reason, bool readSavedValues) {
-    closeDatabase();
-    values.clear();
-    persistent = false;
-    bool loaded = false;
-    if (readSavedValues && pathExists(file)) {
-        // A plain read-only open sees changes still in the -wal file, but needs to create the
-        // -shm file when it is missing; an immutable open needs nothing but the file itself.
-        for (unsigned flags : {unsigned{Database::ReadOnly}, unsigned{Database::Immutable}}) {
-            auto readOnly = std::make_unique<Database>();
-            if (readOnly->open(file, flags) && loadValues(*readOnly)) {
-                db = std::move(readOnly);
-                loaded = true;
-                break;
-            }
-        }
+void Store::Impl::resumeSaving() {
+    if (saving != Saving::Paused) {
+        return;
     }
-    writeFailureLogged = true;
-    logWarning("prefs: cannot write " + file.string() + " (" + reason + "); " +
-               (loaded ? "read " + std::to_string(values.size()) + " saved value(s), changes"
-                       : "starting empty, values") +
-               " are kept in memory only this session");
+    if (reopenToResume) {
+        Connection connection;
+        Values loaded;
+        if (openWritable(connection, loaded) != OpenResult::Ready) {
+            return;
+        }
+        adopt(std::move(connection), std::move(loaded));
+    }
+    saving = Saving::On;
+    // A busy file is no reason to stop: the next try saves what waits.
+    if (commitUnsaved() || isBusy(failureCode)) {
+        failureLogged = false;
+        logInfo("prefs: saving to " + file.string() + " again");
+    }
+}
+
+// PASSIVE rather than TRUNCATE: the -wal file keeps its size and the next sets overwrite
+// blocks it already has. Truncating made the file system allocate them again, and sets then
+// stalled for milliseconds now and then. SQLite still deletes the file on close.
+void Store::Impl::checkpointLog() {
+    // The result row starts with 1 when the log could not be folded in completely.
+    std::string busy;
+    const bool done = writer.db->queryText("PRAGMA wal_checkpoint(PASSIVE)", busy) && busy == "0";
+    if (!done) {
+        if (!checkpointFailureLogged) {
+            checkpointFailureLogged = true;
+            // Nothing is lost: the sets stay in the log and the next checkpoint retries.
+            logWarning("prefs: checkpoint of " + file.string() + " did not complete (" +
+                       (busy == "1" ? std::string("database busy") : writer.db->errorMessage()) +
+                       ")");
+        }
+        return;
+    }
+    // The first commit after a checkpoint starts the log over from its beginning, and SQLite
+    // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made here,
+    // during the scene load, takes that fsync out of the next set. A busy file or a failure
+    // here costs nothing: the next set does the same work, or meets the same failure.
+    run(writer.stampId);
 }
 
 const Value* Store::Impl::find(const std::string& key, Kind kind) const {
@@ -306,47 +526,29 @@ void Store::Impl::set(const std::string& key, Value value) {
         // Components re-set unchanged values often; the saved copy is already this one.
         return;
     }
-    if (persistent) {
-        save(key, value);
-    }
     if (it != values.end()) {
         it->second = std::move(value);
     } else {
         values.emplace(key, std::move(value));
     }
-}
-
-bool Store::Impl::save(const std::string& key, const Value& value) {
-    // Outside a transaction, the INSERT commits by itself when step() returns Done.
-    bool bound = upsert.bindText(1, key) && upsert.bindInt(2, storedKind(value.kind));
-    bound =
-        bound && (value.kind == Kind::Int ? upsert.bindInt(3, value.intValue) : upsert.bindNull(3));
-    bound = bound && (value.kind == Kind::Float ? upsert.bindDouble(4, value.floatValue)
-                                                : upsert.bindNull(4));
-    bound = bound && (value.kind == Kind::String ? upsert.bindText(5, value.stringValue)
-                                                 : upsert.bindNull(5));
-    const bool saved = bound && upsert.step() == Statement::StepResult::Done;
-    upsert.reset();
-    if (!saved) {
-        writeFailed("save '" + key + "'", upsert.errorMessage());
+    if (saving == Saving::Never) {
+        return;
     }
-    return saved;
-}
-
-// After a failed write nothing more is written: a later write succeeding (say, once some disk
-// space is freed) would leave the file with a mix of old and new values.
-void Store::Impl::writeFailed(const std::string& what, const std::string& reason) {
-    persistent = false;
-    if (!writeFailureLogged) {
-        writeFailureLogged = true;
-        logError("prefs: could not " + what + " in " + file.string() + " (" + reason +
-                 "); preferences are kept in memory only from now on");
+    unsaved.insert(key);
+    if (saving == Saving::On) {
+        commitUnsaved();
     }
 }
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
 
-Store::~Store() = default;
+Store::~Store() {
+    // A last try, with time to wait: a set held back by a busy file or a passing failure is
+    // not given up at exit.
+    if (impl_->saving != Impl::Saving::Never) {
+        saveNow();
+    }
+}
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     std::unique_ptr<Store> store(new Store());
@@ -358,30 +560,64 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
     if (error) {
-        impl.keepInMemoryOnly("cannot create its folder: " + error.message());
+        impl.startUnwritable("cannot create its folder: " + error.message(), Impl::ReadSaved::All);
         return store;
     }
 
-    Impl::OpenResult result = impl.openWritable();
-    if (result == Impl::OpenResult::Damaged) {
+    Connection connection;
+    Values loaded;
+    Impl::OpenResult result = impl.openWritable(connection, loaded);
+    // Two copies starting together contend for the locks SQLite takes to set up a new file
+    // or to recover a log, and some of those it does not wait for by itself.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenWaitMs);
+    while (result == Impl::OpenResult::Unwritable && isBusy(impl.failureCode) &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = impl.openWritable(connection, loaded);
+    }
+    if (result == Impl::OpenResult::Damaged || result == Impl::OpenResult::Foreign) {
+        const bool damaged = result == Impl::OpenResult::Damaged;
         const std::string reason = impl.failureReason;
-        impl.closeDatabase();
-        const std::filesystem::path aside = moveAside(file);
+        connection = Connection();
+        const std::filesystem::path aside =
+            storefiles::moveAside(file, damaged ? "corrupt" : "foreign");
         if (aside.empty()) {
             // Values read from a damaged file cannot be trusted, so none are read.
-            impl.keepInMemoryOnly("it is damaged (" + reason + ") and could not be moved aside",
-                                  false);
+            impl.startUnwritable((damaged ? "it is damaged (" : "it is not the game's (") + reason +
+                                     ") and could not be moved aside",
+                                 damaged ? Impl::ReadSaved::Nothing : Impl::ReadSaved::All);
             return store;
         }
-        logWarning("prefs: " + file.string() + " was damaged (" + reason + "); moved it to " +
-                   aside.string() + " and started with empty preferences");
-        result = impl.openWritable();
+        if (damaged) {
+            logWarning("prefs: " + file.string() + " was damaged (" + reason + "); moved it to " +
+                       aside.string() + " and started with empty preferences");
+        } else {
+            logWarning("prefs: " + file.string() + " is not laid out as this game writes it (" +
+                       reason + "); moved it to " + aside.string() + " and started afresh with " +
+                       std::to_string(impl.salvaged.size()) + " value(s) read from it" +
+                       (impl.unsalvageable > 0
+                            ? " (" + std::to_string(impl.unsalvageable) + " unreadable)"
+                            : std::string()));
+        }
+        result = impl.openWritable(connection, loaded);
     }
-    if (result != Impl::OpenResult::Ready) {
-        impl.keepInMemoryOnly(impl.failureReason);
-        return store;
+    if (result == Impl::OpenResult::Ready) {
+        impl.adopt(std::move(connection), std::move(loaded));
+    } else {
+        const bool strayLog =
+            impl.failureCode == Database::kCantOpen && storefiles::logBelongsElsewhere(file);
+        impl.startUnwritable(impl.failureReason,
+                             strayLog ? Impl::ReadSaved::IgnoringLog : Impl::ReadSaved::All);
     }
-    impl.persistent = true;
+    // What a foreign file still held goes into the fresh one, in one commit.
+    for (const Entry& entry : impl.salvaged) {
+        impl.values.insert_or_assign(entry.key, fromEntry(entry));
+        impl.unsaved.insert(entry.key);
+    }
+    impl.salvaged.clear();
+    if (impl.saving == Impl::Saving::On) {
+        impl.commitUnsaved();
+    }
     return store;
 }
 
@@ -448,48 +684,56 @@ std::vector<Store::Entry> Store::entries() const {
 
 void Store::clear() {
     impl_->values.clear();
-    if (!impl_->persistent) {
+    if (impl_->saving == Impl::Saving::Never) {
         return;
     }
-    const bool cleared = impl_->deleteAll.step() == Statement::StepResult::Done;
-    impl_->deleteAll.reset();
-    if (!cleared) {
-        impl_->writeFailed("clear the preferences", impl_->deleteAll.errorMessage());
+    impl_->unsaved.clear();
+    impl_->clearUnsaved = true;
+    if (impl_->saving == Impl::Saving::On) {
+        impl_->commitUnsaved();
     }
 }
 
 void Store::checkpoint() {
-    if (!impl_->persistent) {
+    impl_->resumeSaving();
+    if (impl_->saving != Impl::Saving::On) {
         return;
     }
-    // PASSIVE rather than TRUNCATE: the -wal file keeps its size and the next sets overwrite
-    // blocks it already has. Truncating made the file system allocate them again, and sets
-    // then stalled for milliseconds now and then. SQLite still deletes the file on close.
-    // The result row starts with 1 when the log could not be folded in completely.
-    std::string busy;
-    const bool done = impl_->db->queryText("PRAGMA wal_checkpoint(PASSIVE)", busy) && busy == "0";
-    if (!done) {
-        if (!impl_->checkpointFailureLogged) {
-            impl_->checkpointFailureLogged = true;
-            // Nothing is lost: the sets stay in the log and the next checkpoint retries.
-            logWarning("prefs: checkpoint of " + impl_->file.string() + " did not complete (" +
-                       (busy == "1" ? std::string("database busy") : impl_->db->errorMessage()) +
-                       ")");
-        }
-        return;
-    }
-    // The first commit after a checkpoint starts the log over from its beginning, and SQLite
-    // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made here,
-    // during the scene load, takes that fsync out of the next set.
-    const bool restarted = impl_->restartLog.step() == Statement::StepResult::Done;
-    impl_->restartLog.reset();
-    if (!restarted) {
-        impl_->writeFailed("restart the write-ahead log", impl_->restartLog.errorMessage());
+    // A busy file held back some sets: the scene load is a good moment to wait for it.
+    impl_->commitUnsaved();
+    if (impl_->saving == Impl::Saving::On) {
+        impl_->checkpointLog();
     }
 }
 
+void Store::saveWaiting() {
+    if (impl_->saving == Impl::Saving::On && !impl_->unsaved.empty() &&
+        std::chrono::steady_clock::now() >= impl_->nextBusyRetry) {
+        impl_->commitUnsaved();
+    }
+}
+
+bool Store::saveNow() {
+    Impl& impl = *impl_;
+    if (impl.saving == Impl::Saving::Never) {
+        return false;
+    }
+    impl.resumeSaving();
+    if (impl.saving != Impl::Saving::On) {
+        return false;
+    }
+    impl.writer.db->setBusyTimeout(kOpenWaitMs);
+    const bool saved = impl.commitUnsaved();
+    impl.writer.db->setBusyTimeout(kPlayWaitMs);
+    return saved;
+}
+
 bool Store::persistent() const {
-    return impl_->persistent;
+    return impl_->saving == Impl::Saving::On;
+}
+
+std::size_t Store::unsavedCount() const {
+    return impl_->unsaved.size() + (impl_->clearUnsaved ? 1 : 0);
 }
 
 const std::filesystem::path& Store::file() const {
@@ -497,7 +741,7 @@ const std::filesystem::path& Store::file() const {
 }
 
 Database* Store::database() {
-    return impl_->db.get();
+    return impl_->writer.db ? impl_->writer.db.get() : impl_->reader.get();
 }
 
 std::filesystem::path defaultDataDir(const std::filesystem::path& override) {

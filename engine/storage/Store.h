@@ -2,10 +2,12 @@
 // scenes hand choices to each other. Values are 32-bit integers, 32-bit floats or strings.
 //
 // Backed by SQLite in WAL mode. Every set is committed before it returns, so a crash right
-// after a set never loses it. Reads come from an in-memory copy, because several components
-// poll keys every frame.
+// after a set never loses it; only when another copy of the game holds the file for longer
+// than a frame can wait does a set wait in memory, and it is saved at the next chance. Reads
+// come from an in-memory copy, because several components poll keys every frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,8 +34,12 @@ class Store {
     };
 
     /// Opens (or creates) the store in `file`. A file that is not a database or fails its
-    /// integrity check is moved aside with a timestamp and a fresh store is started. A folder
-    /// that cannot be written leaves a store that keeps values in memory only (logged once).
+    /// integrity check is moved aside with a timestamp and a fresh store is started; so is one
+    /// whose tables are not laid out as the store makes them, or that holds triggers, views or
+    /// virtual tables, and what can still be read from it goes into the fresh one. A stray
+    /// write-ahead log of another database is moved aside rather than replayed. A folder that
+    /// cannot be written leaves a store that keeps values in memory (logged once) and tries
+    /// again at each scene load (checkpoint).
     static std::unique_ptr<Store> open(const std::filesystem::path& file);
 
     /// A store that never touches the disk (tests, benchmarks).
@@ -59,11 +65,23 @@ class Store {
     void clear();
 
     /// Folds the write-ahead log into the database. SQLite's automatic checkpoint can pause
-    /// for over 10 ms, so the engine runs this where a pause does not show (scene loads).
+    /// for over 10 ms, so the engine runs this where a pause does not show (scene loads); the
+    /// store itself runs one only when the log outgrows its bound (about 1 MB). It is also where
+    /// saving that a failed write paused (a full disk, a read-only file) is tried again.
     void checkpoint();
 
-    /// False once a write has failed; the values then live on in memory only.
+    /// Saves the values a busy file held back, if any and if the last try was a little while
+    /// ago; costs nothing otherwise. The engine calls it every frame.
+    void saveWaiting();
+    /// Saves every value not saved yet, waiting up to a second for a busy file. True when
+    /// everything is on disk. For the end of a run and for one-shot tools.
+    bool saveNow();
+
+    /// False while saving is off: for an in-memory store, and while a failed write (not a
+    /// busy file) has paused it; the values then live on in memory.
     bool persistent() const;
+    /// How many values (a clear() counts as one) are set but not yet saved.
+    std::size_t unsavedCount() const;
     /// The file behind the store, or empty for an in-memory store.
     const std::filesystem::path& file() const;
 

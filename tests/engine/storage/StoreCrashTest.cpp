@@ -1,5 +1,9 @@
 // Kills a process in the middle of a stream of sets and checks that every set that had
-// returned before the kill is in the file afterwards.
+// returned before the kill is in the file afterwards; runs two copies of the game on one
+// folder and checks that neither stops saving nor loses a value.
+//
+// Both are loops of chance: `bb_tests --gtest_filter='StoreCrashTest.*' --gtest_repeat=100`
+// measures them over many runs (docs/architecture.md, "The store").
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "tests/engine/storage/TempFolder.h"
@@ -103,13 +107,64 @@ TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
         EXPECT_EQ(item.path().filename().string().find(".corrupt-"), std::string::npos)
             << "the store was moved aside as damaged";
     }
+    int lost = 0;
     for (std::int32_t index : reported) {
         const std::string key = "k" + std::to_string(index);
-        ASSERT_TRUE(store->hasKey(key)) << key << " was reported set but is missing";
-        ASSERT_EQ(store->getInt(key), index);
+        lost += !store->hasKey(key) || store->getInt(key) != index;
     }
+    EXPECT_EQ(lost, 0) << "values lost of " << reported.size() << " committed";
     // At most the one set in flight at the kill is there beyond the reported ones.
     EXPECT_LE(store->entries().size(), reported.size() + 1);
+}
+
+// One copy of the game: sets of its own keys and of one key both copies share, with scene
+// loads in between. Exit status 0 when it saved all along, 1 when its store stopped saving,
+// 2 when values were still unsaved at the end.
+[[noreturn]] void playAlongside(const std::filesystem::path& file, const std::string& name) {
+    auto store = Store::open(file);
+    bool savedAllAlong = store->persistent();
+    for (int i = 0; i < 300; ++i) {
+        store->setInt(name + std::to_string(i), i);
+        store->setString("shared", name + std::to_string(i));
+        store->saveWaiting();
+        if (i % 30 == 29) {
+            store->checkpoint();
+        }
+        savedAllAlong = savedAllAlong && store->persistent();
+    }
+    const bool allSaved = store->saveNow();
+    _exit(!savedAllAlong ? 1 : !allSaved ? 2 : 0);
+}
+
+TEST(StoreCrashTest, TwoCopiesOnOneFolderBothKeepSaving) {
+    testing::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path file = folder.path() / kStoreFileName;
+    const char* names[] = {"left.", "right."};
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            playAlongside(file, names[c]);
+        }
+    }
+    for (int c = 0; c < 2; ++c) {
+        int status = 0;
+        ASSERT_EQ(waitpid(children[c], &status, 0), children[c]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << names[c] << " status " << status << " (exit 1: stopped saving, 2: values unsaved)";
+    }
+    auto store = Store::open(file);
+    int lost = 0;
+    for (const char* name : names) {
+        for (int i = 0; i < 300; ++i) {
+            lost += store->getInt(name + std::to_string(i)) != i;
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    const std::string shared = store->getString("shared");
+    EXPECT_TRUE(shared == "left.299" || shared == "right.299") << shared;
 }
 
 } // namespace

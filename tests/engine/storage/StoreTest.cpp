@@ -3,6 +3,7 @@
 #include "engine/storage/Database.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
+#include "tests/engine/storage/Unprivileged.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -211,11 +212,11 @@ std::size_t rowsInDatabaseFileAlone(const std::filesystem::path& file) {
     return std::stoul(rows);
 }
 
-TEST_F(StoreTest, WriteAheadLogIsFoldedInOnlyAtCheckpoint) {
+TEST_F(StoreTest, WriteAheadLogIsFoldedInAtCheckpointOrPastItsBound) {
     reopen();
-    // SQLite's automatic checkpoint would run at 1000 pages; 1200 commits of a page each
-    // must all still be in the log.
-    const int sets = 1200;
+    // Each set commits two pages; 100 sets stay below the log's bound of 256 pages, so they
+    // are all still in the log.
+    const int sets = 100;
     for (int i = 0; i < sets; ++i) {
         store->setInt("key" + std::to_string(i), i);
     }
@@ -224,11 +225,20 @@ TEST_F(StoreTest, WriteAheadLogIsFoldedInOnlyAtCheckpoint) {
     store->checkpoint();
     EXPECT_EQ(rowsInDatabaseFileAlone(file), static_cast<std::size_t>(sets));
     store->setInt("after", 1);
+
+    // A thousand flips of one switch on one screen, with no scene load in between: the log
+    // is folded in whenever it passes its bound, so it stays near 1 MB instead of growing.
+    for (int i = 0; i < 1000; ++i) {
+        store->setString("switch", i % 2 == 0 ? "ON" : "OFF");
+    }
+    EXPECT_LE(fileSize(file.string() + "-wal"), 260 * (4096u + 24u) + 32u);
+    EXPECT_GT(rowsInDatabaseFileAlone(file), static_cast<std::size_t>(sets));
     EXPECT_TRUE(log.lines().empty());
     reopen();
-    EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(sets + 1));
-    EXPECT_EQ(store->getInt("key1199"), 1199);
+    EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(sets + 2));
+    EXPECT_EQ(store->getInt("key99"), 99);
     EXPECT_EQ(store->getInt("after"), 1);
+    EXPECT_EQ(store->getString("switch"), "OFF");
 }
 
 TEST_F(StoreTest, OtherTablesShareTheDatabaseFile) {
@@ -349,63 +359,37 @@ TEST_F(StoreTest, FolderThatCannotBeCreatedKeepsValuesInMemory) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST_F(StoreTest, ReadOnlyFolderKeepsSavedAndNewValuesInMemory) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root ignores folder permissions";
+TEST_F(StoreTest, ReadOnlyFolderKeepsValuesInMemoryUntilItCanBeWrittenAgain) {
+    const std::string skipped = testing::runWithoutPrivileges(folder.path(), [&] {
+        reopen().setInt("saved", 11);
+        store.reset();
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_exec);
+        log.clear();
+
+        reopen();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(store->getInt("saved"), 11);
+        store->setInt("saved", 12);
+        store->setInt("new", 5);
+        store->checkpoint();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->getInt("saved"), 12);
+        EXPECT_EQ(store->getInt("new"), 5);
+        EXPECT_EQ(log.lines().size(), 1u);
+
+        // The player mends the folder; the next scene load saves what was set meanwhile.
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+        store->checkpoint();
+        EXPECT_TRUE(store->persistent());
+        reopen();
+        EXPECT_EQ(store->getInt("saved"), 12);
+        EXPECT_EQ(store->getInt("new"), 5);
+    });
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
     }
-    reopen().setInt("saved", 11);
-    store.reset();
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
-    log.clear();
-
-    reopen();
-    EXPECT_FALSE(store->persistent());
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(store->getInt("saved"), 11);
-    store->setInt("saved", 12);
-    store->setInt("new", 5);
-    EXPECT_EQ(store->getInt("saved"), 12);
-    EXPECT_EQ(store->getInt("new"), 5);
-    EXPECT_EQ(log.lines().size(), 1u);
-
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
-    reopen();
-    EXPECT_TRUE(store->persistent());
-    EXPECT_EQ(store->getInt("saved"), 11);
-    EXPECT_FALSE(store->hasKey("new"));
-}
-
-TEST_F(StoreTest, FullDiskMidSessionKeepsValuesInMemory) {
-    reopen();
-    std::string pages;
-    ASSERT_TRUE(store->database()->queryText("PRAGMA page_count", pages));
-    // Caps the file a few pages past its current size, as a disk filling up would.
-    ASSERT_TRUE(
-        store->database()->exec("PRAGMA max_page_count=" + std::to_string(std::stoi(pages) + 8)));
-    const std::string bulky(2000, 'b');
-    int firstUnsaved = -1;
-    for (int i = 0; i < 200 && firstUnsaved < 0; ++i) {
-        store->setString("key" + std::to_string(i), bulky);
-        if (!store->persistent()) {
-            firstUnsaved = i;
-        }
-    }
-    ASSERT_GT(firstUnsaved, 0) << "the cap never stopped a write, or stopped the first";
-    EXPECT_EQ(store->getString("key" + std::to_string(firstUnsaved)), bulky);
-    store->setInt("after", 1);
-    store->clear();
-    store->setInt("after.clear", 2);
-    EXPECT_EQ(store->getInt("after.clear"), 2);
-    EXPECT_EQ(log.lines().size(), 1u);
-
-    // Everything before the failing set is on disk; nothing from it on, clear included.
-    reopen();
-    EXPECT_TRUE(store->persistent());
-    EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(firstUnsaved));
-    EXPECT_EQ(store->getString("key0"), bulky);
-    EXPECT_FALSE(store->hasKey("key" + std::to_string(firstUnsaved)));
-    EXPECT_FALSE(store->hasKey("after.clear"));
 }
 
 // --- Where the store lives -----------------------------------------------------------------

@@ -1,0 +1,230 @@
+#include "engine/storage/StoreFiles.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace engine::storefiles {
+namespace {
+
+// Offsets in SQLite's file formats (both big-endian throughout).
+constexpr std::size_t kHeaderSize = 100;
+constexpr std::size_t kPageSizeAt = 16;
+// The header's "user version", which SQLite leaves to the application: the store keeps its id
+// there.
+constexpr std::size_t kStoreIdAt = 60;
+constexpr std::size_t kLogHeaderSize = 32;
+constexpr std::size_t kLogFrameHeaderSize = 24;
+constexpr std::uint32_t kLogMagicLittle = 0x377f0682;
+constexpr std::uint32_t kLogMagicBig = 0x377f0683;
+
+std::uint32_t bigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+bool readAt(std::ifstream& in, std::uint64_t offset, unsigned char* into, std::size_t size) {
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
+    return in.gcount() == static_cast<std::streamsize>(size);
+}
+
+// Local time, so the player can match the name with when things went wrong.
+std::string timestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// A name that is not taken yet: `base`, else `base`-2, -3, ...
+std::filesystem::path freeName(const std::string& base) {
+    std::filesystem::path name = base;
+    for (int attempt = 2; pathExists(name) || pathExists(withSuffix(name, "-wal")); ++attempt) {
+        name = base + "-" + std::to_string(attempt);
+    }
+    return name;
+}
+
+} // namespace
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return std::filesystem::path(file.string() + suffix);
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file, const std::string& label) {
+    const std::filesystem::path aside =
+        freeName(file.string() + "." + label + "-" + timestampNow());
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        return {};
+    }
+    for (const char* companion : {"-wal", "-shm"}) {
+        const std::filesystem::path from = withSuffix(file, companion);
+        if (!pathExists(from)) {
+            continue;
+        }
+        std::filesystem::rename(from, withSuffix(aside, companion), error);
+        if (error) {
+            // A stale log left beside the fresh database would be replayed into it.
+            std::filesystem::remove(from, error);
+        }
+    }
+    return aside;
+}
+
+std::uint32_t storeIdOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, kHeaderSize> header{};
+    static const char magic[] = "SQLite format 3";
+    if (!readAt(in, 0, header.data(), header.size()) ||
+        std::string(reinterpret_cast<const char*>(header.data())) != magic) {
+        return 0;
+    }
+    return bigEndian32(header.data() + kStoreIdAt);
+}
+
+namespace {
+
+// SQLite's log checksum: pairs of 32-bit words, read in the byte order the log's magic names,
+// folded into two running sums that continue from one frame to the next.
+struct LogChecksum {
+    bool bigEndianWords = true;
+    std::uint32_t first = 0, second = 0;
+
+    void add(const unsigned char* bytes, std::size_t size) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8) {
+            first += word(bytes + at) + second;
+            second += word(bytes + at + 4) + first;
+        }
+    }
+    bool matches(const unsigned char* stored) const {
+        return bigEndian32(stored) == first && bigEndian32(stored + 4) == second;
+    }
+    std::uint32_t word(const unsigned char* bytes) const {
+        if (bigEndianWords) {
+            return bigEndian32(bytes);
+        }
+        return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) |
+               (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+    }
+};
+
+} // namespace
+
+bool logBelongsElsewhere(const std::filesystem::path& file) {
+    const std::uint32_t id = storeIdOf(file);
+    if (id == 0) {
+        return false;
+    }
+    std::ifstream in(withSuffix(file, "-wal"), std::ios::binary);
+    std::array<unsigned char, kLogHeaderSize> header{};
+    if (!readAt(in, 0, header.data(), header.size())) {
+        return false; // No log, or too short for SQLite to replay anything from it.
+    }
+    const std::uint32_t magic = bigEndian32(header.data());
+    LogChecksum checksum;
+    checksum.bigEndianWords = magic == kLogMagicBig;
+    checksum.add(header.data(), 24);
+    if ((magic != kLogMagicLittle && magic != kLogMagicBig) || !checksum.matches(&header[24])) {
+        return false; // SQLite ignores such a log.
+    }
+    const std::uint32_t pageSize = bigEndian32(header.data() + 8);
+    std::array<unsigned char, 2> ownPageSize{};
+    std::ifstream database(file, std::ios::binary);
+    if (!readAt(database, kPageSizeAt, ownPageSize.data(), ownPageSize.size())) {
+        return false;
+    }
+    std::uint32_t own = (std::uint32_t{ownPageSize[0]} << 8) | ownPageSize[1];
+    own = own == 1 ? 65536u : own;
+    if (own < 512 || (own & (own - 1)) != 0) {
+        return false; // Not a page size: SQLite refuses the database itself.
+    }
+    if (pageSize != own) {
+        return true; // The store never changes its page size: that log was written elsewhere.
+    }
+    // Walks the frames as SQLite's recovery does: they count while they carry the header's
+    // salts and a checksum that continues the chain, and only up to the last commit among
+    // them. What counts is the page 1 SQLite would show after replaying them.
+    std::vector<unsigned char> frame(kLogFrameHeaderSize + pageSize);
+    bool pageOneSeen = false;
+    std::uint32_t pageOneId = 0;
+    std::uint32_t pendingId = 0;
+    bool pendingPageOne = false;
+    for (std::uint64_t at = kLogHeaderSize; readAt(in, at, frame.data(), frame.size());
+         at += frame.size()) {
+        if (std::memcmp(frame.data() + 8, header.data() + 16, 8) != 0) {
+            break;
+        }
+        checksum.add(frame.data(), 8);
+        checksum.add(frame.data() + kLogFrameHeaderSize, pageSize);
+        if (!checksum.matches(frame.data() + 16)) {
+            break;
+        }
+        if (bigEndian32(frame.data()) == 1) {
+            pendingPageOne = true;
+            pendingId = bigEndian32(frame.data() + kLogFrameHeaderSize + kStoreIdAt);
+        }
+        if (bigEndian32(frame.data() + 4) != 0) { // A commit: what came before it counts.
+            if (pendingPageOne) {
+                pageOneSeen = true;
+                pageOneId = pendingId;
+            }
+            pendingPageOne = false;
+        }
+    }
+    return pageOneSeen && pageOneId != id;
+}
+
+std::filesystem::path moveLogAside(const std::filesystem::path& file) {
+    const std::filesystem::path log = withSuffix(file, "-wal");
+    const std::filesystem::path aside = freeName(log.string() + ".stray-" + timestampNow());
+    std::error_code error;
+    std::filesystem::rename(log, aside, error);
+    if (error) {
+        return {};
+    }
+    // The index describes the log just moved; SQLite rebuilds it, but a stale one has no use.
+    std::filesystem::remove(withSuffix(file, "-shm"), error);
+    return aside;
+}
+
+PrivateCopy::PrivateCopy(const std::filesystem::path& file) {
+    std::error_code error;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "ballotbrawl-read-XXXXXX").string();
+    if (error || mkdtemp(pattern.data()) == nullptr) {
+        return;
+    }
+    folder_ = pattern;
+    const std::filesystem::path copy = folder_ / file.filename();
+    for (const char* suffix : {"", "-wal"}) {
+        const std::filesystem::path from = withSuffix(file, suffix);
+        if (pathExists(from) &&
+            !std::filesystem::copy_file(from, withSuffix(copy, suffix), error)) {
+            return;
+        }
+    }
+    copy_ = copy;
+}
+
+PrivateCopy::~PrivateCopy() {
+    if (!folder_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+    }
+}
+
+} // namespace engine::storefiles
