@@ -88,9 +88,9 @@ std::filesystem::path moveAside(const std::filesystem::path& file, const std::st
 std::uint32_t storeIdOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, kHeaderSize> header{};
-    static const char magic[] = "SQLite format 3";
+    static const char magic[] = "SQLite format 3"; // 16 bytes with its closing NUL.
     if (!readAt(in, 0, header.data(), header.size()) ||
-        std::string(reinterpret_cast<const char*>(header.data())) != magic) {
+        std::memcmp(header.data(), magic, sizeof magic) != 0) {
         return 0;
     }
     return bigEndian32(header.data() + kStoreIdAt);
