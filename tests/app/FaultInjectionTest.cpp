@@ -114,7 +114,7 @@ class SettingsOnAFillingDisk : public ::testing::Test {
 };
 
 TEST_F(SettingsOnAFillingDisk, TheGameRunsOnAndSavesOnceThereIsRoomAgain) {
-    const std::string sound = "/Canvas/Box/SoundSwitchRow/SoundSwitch";
+    const std::string sound = "SoundSwitch";
     ASSERT_TRUE(game->loadSceneNow("FirstScene"));
     run("frames 2\ntap SettingsButton\nframes 2\nexpect-scene Settings\n");
 
