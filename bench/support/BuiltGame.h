@@ -2,9 +2,9 @@
 // registered: what the game's benchmarks measure on.
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 #include "game/GameComponents.h"
 
 #include <cstdint>

@@ -1,7 +1,8 @@
+#include "engine/animation/AnimationModule.h"
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/core/EngineContext.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ void registerAnimationComponents() {
     Animator::reflect(TypeRegistry::instance().add<Animator>("Animator"));
 }
 
-void installAnimationSystem(Engine& engine) {
+void installAnimationSystem(EngineContext& engine) {
     engine.addSystem(std::make_unique<AnimationSystem>());
 }
 

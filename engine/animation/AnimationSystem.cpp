@@ -1,13 +1,13 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 
-void AnimationSystem::afterUpdate(Engine& engine) {
+void AnimationSystem::afterUpdate(EngineContext& engine) {
     const float dt = engine.time().deltaTime;
     const std::vector<Component*>& live = engine.world().components();
     // Animators are found by their registered type, an exact match that costs a pointer

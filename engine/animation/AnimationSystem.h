@@ -10,7 +10,7 @@ namespace engine {
 class AnimationSystem : public EngineSystem {
   public:
     /// Advances the started animators of shown objects by the frame time, in creation order.
-    void afterUpdate(Engine& engine) override;
+    void afterUpdate(EngineContext& engine) override;
     /// The controllers read so far; kept across scene loads.
     ControllerLibrary& controllers() { return controllers_; }
 

@@ -1,7 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -31,13 +31,13 @@ bool Animator::ensureLoaded() {
                 "Animator on '" + object().path() + "' names no controller; it stays idle");
         return false;
     }
-    auto* system = engine().system<AnimationSystem>();
+    auto* system = context().system<AnimationSystem>();
     if (!system) {
         logOnce("animator-no-system", LogLevel::Error,
                 "no animation system is installed; animators stay idle");
         return false;
     }
-    data_ = system->controllers().get(engine().assets(), controller);
+    data_ = system->controllers().get(context().assets(), controller);
     if (!data_) {
         return false;
     }
@@ -57,7 +57,7 @@ void Animator::start() {
     }
     bindings_.assign(data_->clips.size(), ClipBinding());
     for (std::size_t i = 0; i < data_->clips.size(); ++i) {
-        bindings_[i].bind(data_->clips[i], object(), engine().assets(), controller);
+        bindings_[i].bind(data_->clips[i], object(), context().assets(), controller);
     }
     bound_ = true;
 }

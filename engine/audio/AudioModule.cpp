@@ -1,7 +1,8 @@
+#include "engine/audio/AudioModule.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
@@ -9,7 +10,7 @@ void registerAudioComponents() {
     AudioSource::reflect(TypeRegistry::instance().add<AudioSource>("AudioSource"));
 }
 
-void installAudioSystem(Engine& engine) {
+void installAudioSystem(EngineContext& engine) {
     // Silent until a device backend replaces the mixer; the playing state never depends on it.
     engine.addSystem(std::make_unique<AudioSystem>());
 }

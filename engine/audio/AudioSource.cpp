@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -75,7 +75,7 @@ void AudioSource::startAt(double position) {
     if (!tracked_) {
         World* w = object().world();
         if (w && w->hasEngine()) {
-            if (auto* system = w->engine().system<AudioSystem>()) {
+            if (auto* system = w->context().system<AudioSystem>()) {
                 system->track(*this);
             }
         }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudioMixer.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
 
 #include <algorithm>
@@ -41,11 +41,11 @@ void AudioSystem::settleAll(double now) {
                    tracked_.end());
 }
 
-void AudioSystem::afterUpdate(Engine& engine) {
+void AudioSystem::afterUpdate(EngineContext& engine) {
     settleAll(engine.world().now());
 }
 
-void AudioSystem::draw(Engine& engine) {
+void AudioSystem::draw(EngineContext& engine) {
     const double now = engine.world().now();
     settleAll(now);
     frame_.voices.clear();

@@ -23,10 +23,10 @@ class AudioSystem : public EngineSystem {
 
     /// Ends finished clips. Players keep their state on game time, so this only makes the
     /// state explicit; isPlaying() is already exact before it runs.
-    void afterUpdate(Engine& engine) override;
+    void afterUpdate(EngineContext& engine) override;
     /// Hands the mixer this frame's voices. Done at the very end of the frame so that clips
     /// started by delayed calls and routines reach the mixer at position 0, not one frame late.
-    void draw(Engine& engine) override;
+    void draw(EngineContext& engine) override;
 
     /// Replaces the mixer (the device backend installs itself here).
     void setMixer(std::unique_ptr<AudioMixer> mixer);

@@ -9,6 +9,10 @@ World& Component::world() const {
     return *object_->world();
 }
 
+EngineContext& Component::context() const {
+    return object_->world()->context();
+}
+
 Engine& Component::engine() const {
     return object_->world()->engine();
 }

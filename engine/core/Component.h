@@ -11,6 +11,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class EngineContext;
 class Object;
 class World;
 struct ComponentType;
@@ -36,6 +37,9 @@ class Component : public Trackable {
     Object& object() const { return *object_; }
     /// The world of the owning object. Only valid during engine calls.
     World& world() const;
+    /// What engine modules see of the running engine. Only valid during engine calls.
+    EngineContext& context() const;
+    /// The whole engine (input, store, scene loading), for game components.
     Engine& engine() const;
     const ComponentType* type() const { return type_; }
     bool started() const { return started_; }

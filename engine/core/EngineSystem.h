@@ -4,25 +4,25 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
 
     /// After input has been applied, before any start step (the UI routes pointers here).
-    virtual void beginFrame(Engine&) {}
+    virtual void beginFrame(EngineContext&) {}
     /// One physics step of `dt` seconds, after the components' physics-step calls. Contacts
     /// found in the step are delivered here, after the physics engine has finished stepping.
-    virtual void physicsStep(Engine&, float /*dt*/) {}
+    virtual void physicsStep(EngineContext&, float /*dt*/) {}
     /// After every frame step (audio players advance on game time here).
-    virtual void afterUpdate(Engine&) {}
+    virtual void afterUpdate(EngineContext&) {}
     /// Drawing, at frame end, after routines and before removals.
-    virtual void draw(Engine&) {}
+    virtual void draw(EngineContext&) {}
     /// A scene is about to be replaced; objects are still alive.
-    virtual void sceneUnloading(Engine&) {}
+    virtual void sceneUnloading(EngineContext&) {}
     /// A new scene has been built and its creation steps have run.
-    virtual void sceneLoaded(Engine&) {}
+    virtual void sceneLoaded(EngineContext&) {}
 };
 
 } // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/core/Rotator.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 void Rotator::update() {
     ++frames;
-    object().transform().rotation.z += degreesPerSecond * engine().time().deltaTime;
+    object().transform().rotation.z += degreesPerSecond * context().time().deltaTime;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clone.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -35,7 +36,11 @@ Object* findShown(Object& o, const std::string& name) {
 
 } // namespace
 
-World::World(Engine* engine) : engine_(engine) {}
+World::World(EngineContext* context) : context_(context) {}
+
+Engine& World::engine() const {
+    return context_->engine();
+}
 
 World::~World() {
     // Removal steps run for every remaining object, so components can release what they hold.

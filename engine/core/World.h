@@ -17,17 +17,21 @@ namespace engine {
 
 class Component;
 class Engine;
+class EngineContext;
 class Object;
 
 class World {
   public:
-    explicit World(Engine* engine = nullptr);
+    explicit World(EngineContext* context = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    Engine& engine() const { return *engine_; }
-    bool hasEngine() const { return engine_ != nullptr; }
+    /// What engine modules see of the running engine.
+    EngineContext& context() const { return *context_; }
+    /// The whole engine, for game code (see EngineContext::engine).
+    Engine& engine() const;
+    bool hasEngine() const { return context_ != nullptr; }
 
     /// Game time in seconds, as the world's queues see it (set by the engine every frame).
     double now() const { return now_; }
@@ -119,7 +123,7 @@ class World {
         std::shared_ptr<Routine> routine;
     };
 
-    Engine* engine_ = nullptr;
+    EngineContext* context_ = nullptr;
     double now_ = 0.0;
     int building_ = 0;
     std::vector<std::unique_ptr<Object>> roots_;

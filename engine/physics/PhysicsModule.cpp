@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/physics/PhysicsModule.h"
+
+#include "engine/core/EngineContext.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -13,7 +14,7 @@ void registerPhysicsComponents() {
     BoxCollider2D::reflect(registry.add<BoxCollider2D>("BoxCollider2D"));
 }
 
-void installPhysicsSystem(Engine& engine) {
+void installPhysicsSystem(EngineContext& engine) {
     if (!engine.system<PhysicsSystem>()) {
         engine.addSystem(std::make_unique<PhysicsSystem>());
     }

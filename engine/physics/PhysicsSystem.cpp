@@ -182,14 +182,14 @@ std::size_t PhysicsSystem::worldBodyCount() const {
     return static_cast<std::size_t>(impl_->world.GetBodyCount());
 }
 
-void PhysicsSystem::sceneLoaded(Engine&) {
+void PhysicsSystem::sceneLoaded(EngineContext&) {
     // Whatever the old scene's removal reported concerns objects that are gone.
     impl_->contacts.clear();
 }
 
 // --- Stepping -------------------------------------------------------------------------------
 
-void PhysicsSystem::physicsStep(Engine&, float dt) {
+void PhysicsSystem::physicsStep(EngineContext&, float dt) {
     prepareStep();
     impl_->world.Step(dt, velocityIterations_, positionIterations_);
     for (Rigidbody2D* body : impl_->bodies) {

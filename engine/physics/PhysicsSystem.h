@@ -23,8 +23,8 @@ class PhysicsSystem final : public EngineSystem {
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    void physicsStep(Engine& engine, float dt) override;
-    void sceneLoaded(Engine& engine) override;
+    void physicsStep(EngineContext& engine, float dt) override;
+    void sceneLoaded(EngineContext& engine) override;
 
     /// World units per second squared; (0, -9.81) unless tuned.
     Vec2 gravity() const { return gravity_; }

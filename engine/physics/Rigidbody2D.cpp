@@ -1,6 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -19,7 +19,7 @@ void Rigidbody2D::awake() {
     if (!w || !w->hasEngine()) {
         return;
     }
-    if (auto* physics = w->engine().system<PhysicsSystem>()) {
+    if (auto* physics = w->context().system<PhysicsSystem>()) {
         physics->addBody(*this);
     }
 }

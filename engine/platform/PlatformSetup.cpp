@@ -1,7 +1,7 @@
 #include "engine/platform/PlatformSetup.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebPlatform.h"
 #else

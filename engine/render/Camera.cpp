@@ -1,8 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 
 #include <cmath>
 
@@ -51,7 +51,7 @@ Vec3 Camera::screenToWorld(Vec2 pixel, const Screen& screen) const {
 }
 
 Vec3 Camera::screenToWorld(Vec2 pixel) const {
-    return screenToWorld(pixel, screenOf(engine()));
+    return screenToWorld(pixel, screenOf(context()));
 }
 
 Vec2 Camera::worldToScreen(Vec3 world, const Screen& screen) const {
@@ -65,7 +65,7 @@ Vec2 Camera::worldToScreen(Vec3 world, const Screen& screen) const {
 }
 
 Vec2 Camera::worldToScreen(Vec3 world) const {
-    return worldToScreen(world, screenOf(engine()));
+    return worldToScreen(world, screenOf(context()));
 }
 
 } // namespace engine

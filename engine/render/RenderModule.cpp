@@ -1,4 +1,5 @@
-#include "engine/core/Modules.h"
+#include "engine/render/RenderModule.h"
+
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

@@ -1,11 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ScreenLocator.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
@@ -16,13 +17,14 @@ namespace {
 
 class RenderScreenshotter : public Screenshotter {
   public:
-    RenderScreenshotter(Engine& engine, RenderSystem& system) : engine_(engine), system_(system) {}
+    RenderScreenshotter(EngineContext& engine, RenderSystem& system)
+        : engine_(engine), system_(system) {}
     bool screenshot(const std::string& file, std::string& error) override {
         return system_.screenshot(engine_, file, error);
     }
 
   private:
-    Engine& engine_;
+    EngineContext& engine_;
     RenderSystem& system_;
 };
 
@@ -31,7 +33,7 @@ class RenderScreenshotter : public Screenshotter {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::draw(Engine& engine) {
+void RenderSystem::draw(EngineContext& engine) {
     RenderTarget* target = engine.service<RenderTarget>();
     if (!target) {
         return;
@@ -47,13 +49,13 @@ void RenderSystem::draw(Engine& engine) {
     drawScene(engine, *windowCache_, screen);
 }
 
-void RenderSystem::sceneUnloading(Engine&) {
+void RenderSystem::sceneUnloading(EngineContext&) {
     // Pictures of the old scene are mostly not needed by the next one; reload on demand keeps
     // memory flat on a phone.
     windowCache_.reset();
 }
 
-bool RenderSystem::screenshot(Engine& engine, const std::string& file, std::string& error) {
+bool RenderSystem::screenshot(EngineContext& engine, const std::string& file, std::string& error) {
     const Screen& screen = screenOf(engine);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
@@ -82,7 +84,7 @@ bool RenderSystem::screenshot(Engine& engine, const std::string& file, std::stri
     return ok;
 }
 
-void installRenderSystem(Engine& engine) {
+void installRenderSystem(EngineContext& engine) {
     auto& system = static_cast<RenderSystem&>(engine.addSystem(std::make_unique<RenderSystem>()));
     engine.setService<Screenshotter>(std::make_shared<RenderScreenshotter>(engine, system));
 }

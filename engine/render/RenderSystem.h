@@ -18,18 +18,15 @@ class RenderSystem : public EngineSystem {
     RenderSystem();
     ~RenderSystem() override;
 
-    void draw(Engine& engine) override;
-    void sceneUnloading(Engine& engine) override;
+    void draw(EngineContext& engine) override;
+    void sceneUnloading(EngineContext& engine) override;
 
     /// Draws the current state offscreen at the game's screen size and writes it as a PNG.
-    bool screenshot(Engine& engine, const std::string& file, std::string& error);
+    bool screenshot(EngineContext& engine, const std::string& file, std::string& error);
 
   private:
     std::unique_ptr<TextureCache> windowCache_;
     RenderTarget* windowTarget_ = nullptr;
 };
-
-/// Installs the render system and the screenshot service.
-void installRenderSystem(Engine& engine);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/services/HeadlessAppControl.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 

@@ -5,18 +5,18 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 class HeadlessAppControl : public AppControl {
   public:
-    explicit HeadlessAppControl(Engine& engine) : engine_(engine) {}
+    explicit HeadlessAppControl(EngineContext& engine) : engine_(engine) {}
     /// Records the request and asks the engine to stop running frames.
     void quit() override;
     /// Quits asked for so far.
     int quitCount() const { return quitCount_; }
 
   private:
-    Engine& engine_;
+    EngineContext& engine_;
     int quitCount_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/services/LocalGameServices.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Store.h"
 
@@ -216,7 +216,7 @@ std::vector<LeaderboardStatus> LocalGameServices::leaderboards() const {
     return out;
 }
 
-bool installLocalGameServices(Engine& engine) {
+bool installLocalGameServices(EngineContext& engine, Store& store) {
     GameServicesCatalogue catalogue;
     std::string error;
     if (!GameServicesCatalogue::load(engine.assets().dataFile("data/gameservices.json"), catalogue,
@@ -225,7 +225,7 @@ bool installLocalGameServices(Engine& engine) {
         return false;
     }
     engine.setService<GameServices>(
-        std::make_shared<LocalGameServices>(engine.store(), std::move(catalogue)));
+        std::make_shared<LocalGameServices>(store, std::move(catalogue)));
     return true;
 }
 

@@ -24,7 +24,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class Store;
 
 class LocalGameServices : public GameServices {
@@ -94,6 +94,6 @@ class LocalGameServices : public GameServices {
 /// Makes the local game service the engine's GameServices, with the catalogue from the asset
 /// folder's data/gameservices.json and the engine's store. False, logged, if the catalogue
 /// cannot be read; the service installed before then stays.
-bool installLocalGameServices(Engine& engine);
+bool installLocalGameServices(EngineContext& engine, Store& store);
 
 } // namespace engine

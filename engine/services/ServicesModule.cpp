@@ -1,6 +1,7 @@
+#include "engine/services/ServicesModule.h"
+
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/core/EngineContext.h"
 #include "engine/services/HeadlessAppControl.h"
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/services/HeadlessNumberFormat.h"
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-void installHeadlessServices(Engine& engine) {
+void installHeadlessServices(EngineContext& engine) {
     engine.setService<Vibration>(std::make_shared<HeadlessVibration>());
     engine.setService<UrlOpener>(std::make_shared<HeadlessUrlOpener>());
     engine.setService<AppControl>(std::make_shared<HeadlessAppControl>(engine));

@@ -32,7 +32,7 @@ bool Button::runAll(const std::vector<ButtonAction>& actions) {
     // The list is a copy: a call may change the button's data, or remove the button.
     const std::weak_ptr<char> alive = lifetimeToken();
     const std::string path = object().path();
-    Engine& engine = w->engine();
+    EngineContext& engine = w->context();
     for (const ButtonAction& a : actions) {
         a.run(engine, path);
         if (alive.expired()) {

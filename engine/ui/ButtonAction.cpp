@@ -1,7 +1,7 @@
 #include "engine/ui/ButtonAction.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -12,7 +12,8 @@
 namespace engine {
 namespace {
 
-MethodArg convert(const std::string& text, ArgKind kind, Engine& engine, const std::string& where) {
+MethodArg convert(const std::string& text, ArgKind kind, EngineContext& engine,
+                  const std::string& where) {
     if (text.empty() || kind == ArgKind::None) {
         return {};
     }
@@ -51,7 +52,7 @@ MethodArg convert(const std::string& text, ArgKind kind, Engine& engine, const s
 
 } // namespace
 
-void ButtonAction::run(Engine& engine, const std::string& buttonPath) const {
+void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) const {
     Object* object = target.get();
     const std::string where = "button '" + buttonPath + "' call '" + method + "'";
     if (!object || object->removalRequested()) {

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 class Object;
 
 struct ButtonAction {
@@ -21,7 +21,7 @@ struct ButtonAction {
 
     /// Makes the call. A missing target or a target without the method is logged once per
     /// button and method, and nothing is called.
-    void run(Engine& engine, const std::string& buttonPath) const;
+    void run(EngineContext& engine, const std::string& buttonPath) const;
 
     /// Zips the three parallel lists of a button's data into actions; the method list sets
     /// the count, a missing target or argument counts as empty.

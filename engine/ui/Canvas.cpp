@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 #include <cmath>

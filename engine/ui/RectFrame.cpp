@@ -1,7 +1,7 @@
 #include "engine/ui/RectFrame.h"
 
 #include "engine/core/Object.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/ui/ScreenRect.h"
+#include "engine/core/ScreenRect.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/RectFrame.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ namespace {
 bool frameOf(const RectTransform& rect, RectFrame& frame) {
     const World* world = rect.object().world();
     return world && world->hasEngine() &&
-           RectFrame::of(rect.object(), screenOf(world->engine()), frame);
+           RectFrame::of(rect.object(), screenOf(world->context()), frame);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
-#include "engine/ui/ScreenRect.h"
+#include "engine/core/ScreenRect.h"
 
 namespace engine {
 

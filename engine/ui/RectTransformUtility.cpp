@@ -1,9 +1,9 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/RectFrame.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,7 +17,7 @@ bool RectTransformUtility::screenPointToLocalPointInRectangle(const RectTransfor
     if (!world || !world->hasEngine()) {
         return false;
     }
-    return screenPointToLocalPointInRectangle(rect, screenPoint, camera, screenOf(world->engine()),
+    return screenPointToLocalPointInRectangle(rect, screenPoint, camera, screenOf(world->context()),
                                               localPoint);
 }
 

@@ -5,8 +5,8 @@
 // the same order the renderer draws in, so what is seen on top is what takes the press.
 #pragma once
 
+#include "engine/core/ScreenRect.h"
 #include "engine/ui/RectFrame.h"
-#include "engine/ui/ScreenRect.h"
 
 #include <vector>
 

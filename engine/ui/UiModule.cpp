@@ -1,9 +1,11 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
+#include "engine/ui/UiModule.h"
+
+#include "engine/core/EngineContext.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasDrawer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,13 +25,14 @@ void registerUiComponents() {
     Text::reflect(registry.add<Text>("Text"));
 }
 
-void installUiSystem(Engine& engine) {
+void installUiSystem(EngineContext& engine, const Input& input) {
     // The window backend may have installed the real screen already; keep it if so.
     if (!engine.service<Screen>()) {
         engine.setService<Screen>(std::make_shared<Screen>());
     }
     engine.setService<ScreenLocator>(std::make_shared<UiScreenLocator>(engine));
-    engine.addSystem(std::make_unique<UiSystem>());
+    engine.setService<SceneOverlay>(std::make_shared<CanvasDrawer>());
+    engine.addSystem(std::make_unique<UiSystem>(input));
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/ui/UiScreenLocator.h"
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectFrame.h"
 
 namespace engine {

@@ -6,18 +6,18 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 class UiScreenLocator : public ScreenLocator {
   public:
-    explicit UiScreenLocator(const Engine& engine) : engine_(engine) {}
+    explicit UiScreenLocator(const EngineContext& engine) : engine_(engine) {}
 
     /// The centre and half size of the object's screen rectangle; false unless the object has
     /// a RectTransform under a canvas (or is a canvas).
     bool locate(const Object& object, Vec2& centre, Vec2& halfSize) override;
 
   private:
-    const Engine& engine_;
+    const EngineContext& engine_;
 };
 
 } // namespace engine

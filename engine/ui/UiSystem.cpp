@@ -1,9 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
@@ -39,7 +40,7 @@ PointerEvent eventOf(const PointerRecord& r) {
     return {r.pointerId, r.position, r.delta};
 }
 
-Object* targetAt(Engine& engine, Vec2 point) {
+Object* targetAt(EngineContext& engine, Vec2 point) {
     return UiLayout::pointerTargetAt(UiLayout::drawOrder(engine.world(), screenOf(engine)), point);
 }
 
@@ -59,7 +60,7 @@ bool UiSystem::holds(const Object& object) const {
     return false;
 }
 
-void UiSystem::releaseLost(Engine& engine, Hold& hold, Released& released) {
+void UiSystem::releaseLost(EngineContext& engine, Hold& hold, Released& released) {
     if (!hold.buttonHeld) {
         return;
     }
@@ -77,7 +78,7 @@ void UiSystem::releaseLost(Engine& engine, Hold& hold, Released& released) {
     }
 }
 
-bool UiSystem::stillHeld(Engine& engine, Hold& hold, Released& released) {
+bool UiSystem::stillHeld(EngineContext& engine, Hold& hold, Released& released) {
     if (reachable(hold.target.get())) {
         return true;
     }
@@ -86,12 +87,12 @@ bool UiSystem::stillHeld(Engine& engine, Hold& hold, Released& released) {
     return false;
 }
 
-void UiSystem::beginFrame(Engine& engine) {
+void UiSystem::beginFrame(EngineContext& engine) {
     Released released;
     for (auto it = holds_.begin(); it != holds_.end();) {
         it = stillHeld(engine, it->second, released) ? std::next(it) : holds_.erase(it);
     }
-    for (const PointerRecord& record : engine.input().pointerEvents()) {
+    for (const PointerRecord& record : input_.pointerEvents()) {
         switch (record.type) {
         case InputEvent::Type::PointerDown:
             pointerDown(engine, record);
@@ -108,7 +109,7 @@ void UiSystem::beginFrame(Engine& engine) {
     }
 }
 
-void UiSystem::pointerDown(Engine& engine, const PointerRecord& record) {
+void UiSystem::pointerDown(EngineContext& engine, const PointerRecord& record) {
     if (holds_.count(record.pointerId)) {
         return;
     }
@@ -146,7 +147,7 @@ void UiSystem::pointerDown(Engine& engine, const PointerRecord& record) {
     hold.buttonPath = std::move(path);
 }
 
-void UiSystem::pointerMove(Engine& engine, const PointerRecord& record) {
+void UiSystem::pointerMove(EngineContext& engine, const PointerRecord& record) {
     auto it = holds_.find(record.pointerId);
     if (it == holds_.end()) {
         return;
@@ -161,7 +162,7 @@ void UiSystem::pointerMove(Engine& engine, const PointerRecord& record) {
     toEachComponent(target, [&](Component& c) { c.onDrag(event); });
 }
 
-void UiSystem::pointerUp(Engine& engine, const PointerRecord& record) {
+void UiSystem::pointerUp(EngineContext& engine, const PointerRecord& record) {
     auto it = holds_.find(record.pointerId);
     if (it == holds_.end()) {
         return;
@@ -186,7 +187,7 @@ void UiSystem::pointerUp(Engine& engine, const PointerRecord& record) {
     button->endHold(targetAt(engine, record.position) == hold.target.get());
 }
 
-void UiSystem::draw(Engine& engine) {
+void UiSystem::draw(EngineContext& engine) {
     // Images are found by their registered type (a pointer comparison), not by a cast of
     // every live component every frame.
     const ComponentType* imageType = TypeRegistry::instance().find("Image");
@@ -197,7 +198,7 @@ void UiSystem::draw(Engine& engine) {
     }
 }
 
-void UiSystem::sceneUnloading(Engine&) {
+void UiSystem::sceneUnloading(EngineContext&) {
     for (auto& [id, hold] : holds_) {
         if (Button* button = hold.button.get()) {
             button->forgetHolds();

@@ -23,15 +23,19 @@
 namespace engine {
 
 class Button;
+class Input;
 class Object;
 struct PointerRecord;
 
 class UiSystem : public EngineSystem {
   public:
-    void beginFrame(Engine& engine) override;
+    /// Pointers come from `input`'s events of the frame.
+    explicit UiSystem(const Input& input) : input_(input) {}
+
+    void beginFrame(EngineContext& engine) override;
     /// Fill amounts written straight into the data are brought back into 0..1 before drawing.
-    void draw(Engine& engine) override;
-    void sceneUnloading(Engine& engine) override;
+    void draw(EngineContext& engine) override;
+    void sceneUnloading(EngineContext& engine) override;
 
     /// The object a pointer is held on, or null.
     Object* holder(int pointerId) const;
@@ -51,15 +55,16 @@ class UiSystem : public EngineSystem {
     };
     using Released = std::set<const void*>;
 
-    void pointerDown(Engine& engine, const PointerRecord& record);
-    void pointerMove(Engine& engine, const PointerRecord& record);
-    void pointerUp(Engine& engine, const PointerRecord& record);
+    void pointerDown(EngineContext& engine, const PointerRecord& record);
+    void pointerMove(EngineContext& engine, const PointerRecord& record);
+    void pointerUp(EngineContext& engine, const PointerRecord& record);
     /// Whether the hold's object can still receive calls; lets go of it otherwise. Buttons
     /// gone before this call and already released in `released` are not released again.
-    bool stillHeld(Engine& engine, Hold& hold, Released& released);
+    bool stillHeld(EngineContext& engine, Hold& hold, Released& released);
     /// Ends the button part of a hold without a click.
-    void releaseLost(Engine& engine, Hold& hold, Released& released);
+    void releaseLost(EngineContext& engine, Hold& hold, Released& released);
 
+    const Input& input_;
     std::map<int, Hold> holds_;
 };
 

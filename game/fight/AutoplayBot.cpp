@@ -1,10 +1,10 @@
 #include "game/fight/AutoplayBot.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

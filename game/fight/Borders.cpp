@@ -1,11 +1,11 @@
 #include "game/fight/Borders.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"

@@ -2,9 +2,9 @@
 // fight at close range) and decides on two fixed clocks with a die whose outcomes depend on a
 // difficulty level. The outcomes are written as tables, one row per roll, one column per level,
 // so that a change to the balance is a change to data.
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"

@@ -3,12 +3,12 @@
 // fighter object's name, compared exactly.
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/Vibration.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"

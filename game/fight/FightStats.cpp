@@ -1,7 +1,7 @@
 #include "game/fight/FightStats.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

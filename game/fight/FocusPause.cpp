@@ -1,6 +1,6 @@
 #include "game/fight/FocusPause.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/fight/GameManager.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include "game/fight/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/NumberFormat.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"

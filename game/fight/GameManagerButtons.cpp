@@ -1,9 +1,9 @@
 // The on-screen button handlers of the match controller. They act on the player's fighter only,
 // through the request flags of its controller, which its next physics step turns into
 // animations; and on the pause, quit and end-panel objects of the scene.
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/FightUi.h"

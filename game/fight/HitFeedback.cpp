@@ -1,6 +1,6 @@
 #include "game/fight/HitFeedback.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

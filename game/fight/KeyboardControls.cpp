@@ -1,9 +1,9 @@
 #include "game/fight/KeyboardControls.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 namespace {

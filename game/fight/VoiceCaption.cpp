@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "game/menus/AboutUsManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/UrlOpener.h"
 #include "game/services/GPGSIds.h"
 #include "game/shell/SceneNames.h"

@@ -5,9 +5,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -3,8 +3,8 @@
 // way offers play, starts the map music and shows the campaign screen due at this stage.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/menus/ArcadeManager.h"

@@ -2,9 +2,9 @@
 // arrow on the ladder, the time text, the total, and play, which hands the next fight and its
 // opponent to the fight scene.
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

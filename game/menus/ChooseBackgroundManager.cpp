@@ -1,9 +1,9 @@
 #include "game/menus/ChooseBackgroundManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/SceneNames.h"

@@ -1,7 +1,7 @@
 #include "game/menus/FreeFightLock.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/shell/PrefKeys.h"
 

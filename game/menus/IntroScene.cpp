@@ -1,9 +1,9 @@
 #include "game/menus/IntroScene.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/shell/GameUtils.h"

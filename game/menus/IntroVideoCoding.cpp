@@ -1,8 +1,8 @@
 #include "game/menus/IntroVideoCoding.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/VideoPlayer.h"
 #include "game/shell/SceneNames.h"
 

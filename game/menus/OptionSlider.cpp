@@ -1,7 +1,7 @@
 #include "game/menus/OptionSlider.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

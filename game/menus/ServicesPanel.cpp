@@ -1,9 +1,9 @@
 #include "game/menus/ServicesPanel.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/GameServicesCatalogue.h"
 #include "engine/ui/Image.h"

@@ -1,7 +1,7 @@
 #include "game/menus/SettingsManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/menus/LanguageSettings.h"

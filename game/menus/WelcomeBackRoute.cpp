@@ -1,8 +1,8 @@
 #include "game/menus/WelcomeBackRoute.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 
 namespace game {

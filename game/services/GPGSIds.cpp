@@ -1,8 +1,8 @@
 #include "game/services/GPGSIds.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 #include <fstream>
 #include <map>

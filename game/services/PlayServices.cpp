@@ -1,8 +1,8 @@
 #include "game/services/PlayServices.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/GameServices.h"
 #include "game/services/GPGSIds.h"
 #include "game/shell/Roster.h"

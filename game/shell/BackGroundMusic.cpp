@@ -1,8 +1,8 @@
 #include "game/shell/BackGroundMusic.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"

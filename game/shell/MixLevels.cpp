@@ -1,7 +1,7 @@
 #include "game/shell/MixLevels.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/PlayerOptions.h"
 
 namespace game {

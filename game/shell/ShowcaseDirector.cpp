@@ -1,9 +1,9 @@
 #include "game/shell/ShowcaseDirector.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

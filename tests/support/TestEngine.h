@@ -2,9 +2,9 @@
 // build's asset folder (or none). Scenes can be loaded from text.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 #include "engine/storage/Store.h"
 
 #include <cstdlib>

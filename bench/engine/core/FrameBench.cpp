@@ -1,11 +1,11 @@
 // One frame of a scene of 1,000 objects, each with one component whose frame step is empty,
 // and loading a 1,000-object scene file.
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

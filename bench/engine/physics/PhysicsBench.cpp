@@ -10,13 +10,13 @@
 // over the N = 0 world, in each world and added by the engine (filled in when the N = 0 case
 // ran first, as it does by default).
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

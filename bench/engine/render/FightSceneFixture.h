@@ -6,13 +6,13 @@
 #pragma once
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -9,8 +9,8 @@
 // - BM_AutoplayWholeFight: one whole fight from the scene load to the end panel (or 180 s of fight
 //   time), each from its own seed; the counter x_realtime is game time over wall time.
 //   Target: at least 1,000.
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/AutoplayBot.h"
 #include "game/fight/CharacterSounds.h"

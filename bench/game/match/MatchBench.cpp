@@ -2,8 +2,8 @@
 // copied from their templates at the set-up, the first frame), and one frame of a running
 // fight headless (nothing is drawn headless), with both fighters acting, the bars, the clock and
 // the voice lines' checks.
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"

@@ -1,6 +1,6 @@
 // Loading each screen of the game on the built assets: the scene file, its creation and start
 // steps and its first frame, as a player moving between the screens sees it.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "support/BuiltGame.h"
 

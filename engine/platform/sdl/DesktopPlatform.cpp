@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/DesktopPlatform.h"
 
-#include "engine/core/Engine.h"
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
 #include "engine/platform/sdl/VideoDecoder.h"
+#include "engine/runtime/Engine.h"
 
 #include <SDL.h>
 #include <algorithm>

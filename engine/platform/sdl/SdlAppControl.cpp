@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/SdlAppControl.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/EnvironmentNumberFormat.h"
 #include "engine/platform/sdl/SdlAppControl.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
@@ -12,7 +12,7 @@
 #include "engine/platform/sdl/WindowRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
-#include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/HeadlessVibration.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/services/LocalGameServices.h"
@@ -143,7 +143,7 @@ void SdlWindowPlatform::installServices() {
     engine.setService<AppControl>(std::make_shared<SdlAppControl>(engine));
     engine.setService<NumberFormat>(std::make_shared<EnvironmentNumberFormat>());
     // The headless recorder stays if the catalogue cannot be read (logged).
-    installLocalGameServices(engine);
+    installLocalGameServices(engine, engine.store());
 }
 
 void SdlWindowPlatform::holdSound(bool held) {

@@ -1,13 +1,13 @@
 #include "engine/platform/web/WebPlatform.h"
 
-#include "engine/core/Dump.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
 #include "engine/platform/web/WebServices.h"
+#include "engine/runtime/Dump.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Database.h"
 
 #include <emscripten.h>

@@ -5,10 +5,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/TestEngine.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 // data fails with one error naming the file and the path inside it.
 #include "Probe.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Dump.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Dump.h"
 #include "support/TestEngine.h"
 
 #include <fstream>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/runtime/Engine.h"
 
 #include <string>
 #include <vector>

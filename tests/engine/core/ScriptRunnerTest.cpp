@@ -1,5 +1,5 @@
 // The script runner: commands drive the game, and a failure stops the run naming the line.
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/ScriptRunner.h"
 
 #include "Probe.h"
 #include "support/TestEngine.h"

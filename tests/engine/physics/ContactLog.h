@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstdint>
 #include <string>

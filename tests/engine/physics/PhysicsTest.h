@@ -3,11 +3,11 @@
 #pragma once
 
 #include "ContactLog.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSetup.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/platform/SdlTestDrivers.h"
 #include "tests/support/TestEngine.h"
 

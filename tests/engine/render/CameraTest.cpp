@@ -1,7 +1,7 @@
 // The camera's screen and world conversions and how the main camera is chosen.
 #include "engine/render/Camera.h"
 
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

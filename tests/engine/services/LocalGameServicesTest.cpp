@@ -1,7 +1,7 @@
 // The local game service: sign-in, achievements and leaderboards kept in the store's database.
 #include "engine/services/LocalGameServices.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/GameServicesCatalogue.h"
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/storage/Database.h"
@@ -245,7 +245,7 @@ TEST(GameServicesCatalogueTest, InstallingTheLocalServiceNeedsTheCatalogueFile) 
     auto game = testing_support::makeEngine(assets.path());
     {
         services_testing::CapturedLog log;
-        EXPECT_FALSE(engine::installLocalGameServices(*game));
+        EXPECT_FALSE(engine::installLocalGameServices(*game, game->store()));
         EXPECT_EQ(log.count("gameservices.json"), 1);
     }
     EXPECT_NE(dynamic_cast<engine::HeadlessGameServices*>(game->service<engine::GameServices>()),
@@ -253,7 +253,7 @@ TEST(GameServicesCatalogueTest, InstallingTheLocalServiceNeedsTheCatalogueFile) 
         << "the stand-in stays";
     std::filesystem::create_directories(assets.path() / "data");
     std::ofstream(assets.path() / "data" / "gameservices.json") << kCatalogue;
-    EXPECT_TRUE(engine::installLocalGameServices(*game));
+    EXPECT_TRUE(engine::installLocalGameServices(*game, game->store()));
     auto* local = dynamic_cast<LocalGameServices*>(game->service<engine::GameServices>());
     ASSERT_NE(local, nullptr);
     EXPECT_EQ(local->achievements().size(), 2u);

@@ -1,5 +1,5 @@
 // The headless platform services: each records what the game asked for.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/services/AppControl.h"
 #include "engine/services/HeadlessAppControl.h"
 #include "engine/services/HeadlessGameServices.h"

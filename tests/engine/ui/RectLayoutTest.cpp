@@ -1,8 +1,8 @@
 // UI layout: canvas scaling, rectangles from anchors and pivots, and screen points in a
 // rectangle's own units.
 #include "UiFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

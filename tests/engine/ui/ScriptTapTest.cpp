@@ -1,7 +1,7 @@
 // Scripts press on-screen controls through the screen locator and the pointer routing, the
 // same path a finger takes.
 #include "UiFixture.h"
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 

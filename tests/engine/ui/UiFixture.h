@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/ScreenLocator.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/PointerReceiver.h"
 #include "support/TestEngine.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"

@@ -1,11 +1,11 @@
 // The showcase screen, drawn headless: fighters stand on the arena, each looks like itself,
 // and the pages walk through the whole roster and the arenas.
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/GameComponents.h"
 #include "game/shell/Roster.h"

@@ -4,9 +4,9 @@
 // level, so a test can say that a whole fight wrote no error.
 #pragma once
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 // The arena walls and the projectile launcher.
 #include "FightFixture.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/fight/Borders.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/Weapon.h"

@@ -7,9 +7,9 @@
 #include "game/fight/ControlLayout.h"
 
 #include "MatchWorld.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/PlayerOptions.h"
 

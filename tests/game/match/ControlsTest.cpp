@@ -2,7 +2,7 @@
 // takes them, the pause with its quit question, the end-panel buttons, the keyboard and pad
 // standing in for fingers, and the pause when the window loses focus.
 #include "MatchWorld.h"
-#include "engine/core/Dump.h"
+#include "engine/runtime/Dump.h"
 #include "game/fight/JoyStick.h"
 #include "game/fight/KeyboardControls.h"
 

@@ -3,7 +3,7 @@
 // completed campaign's reports, record and panel, and the reset.
 #include "CampaignWorld.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Dump.h"
+#include "engine/runtime/Dump.h"
 #include "game/menus/ArcadeManager.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // game closed and launched again on the same store, the intro screen, the map and the campaign
 // fight, whose win must be stored under its fight key.
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
 #include "game/fight/CharacterMovement.h"

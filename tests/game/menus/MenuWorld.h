@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/core/Assets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/ScriptRunner.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/storage/Store.h"

@@ -89,7 +89,7 @@ TEST(ServicesPanelTest, ListsEveryAchievementLockedWithTheTitlesOfTheDataFile) {
 class LocalProfilePanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(engine::installLocalGameServices(world.e()));
+        ASSERT_TRUE(engine::installLocalGameServices(world.e(), world.e().store()));
         world.open("FirstScene");
         services = world.e().service<engine::GameServices>();
         ids = &game::GPGSIds::of(world.e());

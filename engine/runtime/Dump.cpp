@@ -1,10 +1,10 @@
-#include "engine/core/Dump.h"
+#include "engine/runtime/Dump.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 
 #include <fstream>

@@ -1,9 +1,9 @@
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/ScriptRunner.h"
 
-#include "engine/core/Dump.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
+#include "engine/runtime/Dump.h"
+#include "engine/runtime/Engine.h"
 
 #include <cmath>
 #include <fstream>

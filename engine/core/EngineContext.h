@@ -1,13 +1,15 @@
-// The engine: owns the world, time, the random generator, input, the store, the asset library,
-// the frame systems and the platform services, and runs one frame at a time in a fixed order.
+// What every engine module sees of the running engine: the world, time, the random generator,
+// the asset library, the frame systems and the platform services. The `Engine` at the top of
+// the engine's layers derives from it and adds what only it wires together (input, the store,
+// scene loading and the frame order), so modules below it never need to know those.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,7 +20,7 @@
 namespace engine {
 
 class Assets;
-class Store;
+class Engine;
 
 struct EngineConfig {
     /// Folder with scenes, templates, art and sound.
@@ -30,23 +32,21 @@ struct EngineConfig {
     std::uint64_t seed = 1;
 };
 
-class Engine {
+class EngineContext {
   public:
-    explicit Engine(EngineConfig config);
-    /// An engine with an existing store (tests share one between engines).
-    Engine(EngineConfig config, std::unique_ptr<Store> store);
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
 
     World& world() { return *world_; }
     Time& time() { return time_; }
     Random& random() { return random_; }
-    Input& input() { return input_; }
-    Store& store() { return *store_; }
     Assets& assets() { return *assets_; }
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
+
+    /// The whole engine. Only game code, which sits above every engine module, uses it; a
+    /// module reaching for it would reach upwards, so modules see it only as a name.
+    Engine& engine() const { return engine_; }
 
     /// Adds a frame system; systems run in the order they were added.
     EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
@@ -70,33 +70,23 @@ class Engine {
 
     /// Requests a scene load; it takes effect at the end of the frame, so writes made after
     /// the request in the same handler reach the next scene.
-    void loadScene(const std::string& name);
-    /// Loads a scene at once (start-up and tools). False, with one logged error, if the
-    /// scene is unknown or its data is bad; the current scene then stays.
-    bool loadSceneNow(const std::string& name, std::string* error = nullptr);
-    /// Loads a scene from text (tests), as if it were the file `label`.
-    bool loadSceneText(const std::string& text, const std::string& label,
-                       std::string* error = nullptr);
+    void loadScene(const std::string& name) {
+        pendingScene_ = name;
+        hasPendingScene_ = true;
+    }
     const std::string& activeSceneName() const { return activeScene_; }
-
-    /// Runs one frame. `realSeconds` is the wall time since the last frame; headless runs
-    /// ignore it and use the fixed headless frame time.
-    void runFrame(float realSeconds = 0.0f);
-    /// Runs `count` frames with the headless frame time.
-    void runFrames(int count);
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-  private:
-    void init();
-    bool installScene(struct BuiltScene& built, const std::string& name);
+  protected:
+    EngineContext(EngineConfig config, Engine& engine);
+    ~EngineContext();
 
     EngineConfig config_;
+    Engine& engine_;
     Time time_;
     Random random_;
-    Input input_;
-    std::unique_ptr<Store> store_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -104,11 +94,7 @@ class Engine {
     std::string activeScene_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
-    float physicsAccumulator_ = 0.0f;
     bool quitRequested_ = false;
 };
-
-/// Registers the engine's own component types (sprites, bodies, UI, …) once per process.
-void registerEngineComponents();
 
 } // namespace engine

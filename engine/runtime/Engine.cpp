@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -10,37 +10,22 @@
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : Engine(config, nullptr) {}
+Engine::Engine(EngineConfig config) : Engine(std::move(config), nullptr) {}
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Store> store)
-    : config_(std::move(config)), random_(config_.seed), store_(std::move(store)) {
+    : EngineContext(std::move(config), *this), store_(std::move(store)) {
     if (!store_) {
         store_ = config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile);
     }
-    init();
-}
-
-void Engine::init() {
     registerEngineComponents();
-    assets_ = std::make_unique<Assets>(config_.assetDir);
-    world_ = std::make_unique<World>(this);
 }
 
 Engine::~Engine() {
-    // The world goes first: removal steps may still talk to the systems and services.
+    // The world goes first: removal steps may still talk to the systems, the services and the
+    // store, which the context would otherwise outlive.
     world_.reset();
     systems_.clear();
     services_.clear();
-}
-
-EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
-    systems_.push_back(std::move(system));
-    return *systems_.back();
-}
-
-void Engine::loadScene(const std::string& name) {
-    pendingScene_ = name;
-    hasPendingScene_ = true;
 }
 
 bool Engine::installScene(BuiltScene& built, const std::string& name) {

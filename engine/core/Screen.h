@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Engine;
+class EngineContext;
 
 struct Screen {
     int width = 1280; ///< pixels
@@ -18,6 +18,6 @@ struct Screen {
 };
 
 /// The engine's screen service, or a default-sized screen when no backend has installed one.
-const Screen& screenOf(const Engine& engine);
+const Screen& screenOf(const EngineContext& engine);
 
 } // namespace engine

@@ -1,6 +1,6 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
 #include "engine/core/Rotator.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ void installEngineSystems(Engine& engine) {
     installPhysicsSystem(engine);
     installAnimationSystem(engine);
     installAudioSystem(engine);
-    installUiSystem(engine);
+    installUiSystem(engine, engine.input());
     installRenderSystem(engine);
     installHeadlessServices(engine);
 }

@@ -1,0 +1,18 @@
+#include "engine/core/EngineContext.h"
+
+#include "engine/core/Assets.h"
+
+namespace engine {
+
+EngineContext::EngineContext(EngineConfig config, Engine& engine)
+    : config_(std::move(config)), engine_(engine), random_(config_.seed),
+      assets_(std::make_unique<Assets>(config_.assetDir)), world_(std::make_unique<World>(this)) {}
+
+EngineContext::~EngineContext() = default;
+
+EngineSystem& EngineContext::addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+} // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/ui/CanvasDrawer.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Object.h"
+#include "engine/render/Painter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+namespace {
+
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+void drawImage(Painter& painter, Image& image, const ScreenRect& rect, Color color) {
+    const float amount = image.fillAmount();
+    if (!image.sprite) {
+        // A plain coloured bar fills like a picture would, from its origin side.
+        ScreenRect dst = rect;
+        if (image.fill() == FillMethod::Horizontal) {
+            dst.width = rect.width * amount;
+            dst.x = image.fillOrigin == 1 ? rect.x + rect.width - dst.width : rect.x;
+        } else if (image.fill() == FillMethod::Vertical) {
+            dst.height = rect.height * amount;
+            dst.y = image.fillOrigin == 1 ? rect.y : rect.y + rect.height - dst.height;
+        }
+        painter.fillRect(dst, color);
+        return;
+    }
+    const Sprite& sprite = *image.sprite;
+    if (!painter.canDraw(sprite)) {
+        return;
+    }
+    const float tw = static_cast<float>(sprite.width);
+    const float th = static_cast<float>(sprite.height);
+    ScreenRect dst = rect;
+    PictureRect src{0, 0, sprite.width, sprite.height};
+    switch (image.fill()) {
+    case FillMethod::None:
+        break;
+    case FillMethod::Horizontal:
+        dst.width = rect.width * amount;
+        src.width = static_cast<int>(std::round(tw * amount));
+        if (image.fillOrigin == 1) {
+            dst.x = rect.x + rect.width - dst.width;
+            src.x = sprite.width - src.width;
+        }
+        break;
+    case FillMethod::Vertical:
+        dst.height = rect.height * amount;
+        src.height = static_cast<int>(std::round(th * amount));
+        if (image.fillOrigin != 1) {
+            // From the bottom: keep the lower part of the picture.
+            dst.y = rect.y + rect.height - dst.height;
+            src.y = sprite.height - src.height;
+        }
+        break;
+    case FillMethod::Radial:
+        painter.radial(sprite, rect, amount, image.fillOrigin, color);
+        return;
+    }
+    painter.picture(sprite, src, dst, color);
+}
+
+void drawText(Painter& painter, Text& text, const ScreenRect& rect, float scale) {
+    const int size = std::max(1, static_cast<int>(std::round(text.fontSize * scale)));
+    std::vector<std::string> lines;
+    std::istringstream in(text.text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    const float lineHeight = size * 1.2f;
+    const float total = lineHeight * static_cast<float>(lines.size());
+    float y = rect.y;
+    if (text.vertical() == VerticalAlignment::Middle) {
+        y = rect.y + (rect.height - total) * 0.5f;
+    } else if (text.vertical() == VerticalAlignment::Lower) {
+        y = rect.y + rect.height - total;
+    }
+    for (const std::string& line : lines) {
+        const Vec2 extent = painter.textSize(line, size, text.bold);
+        if (extent.x > 0.0f || extent.y > 0.0f) {
+            float x = rect.x;
+            if (text.horizontal() == HorizontalAlignment::Center) {
+                x = rect.x + (rect.width - extent.x) * 0.5f;
+            } else if (text.horizontal() == HorizontalAlignment::Right) {
+                x = rect.x + rect.width - extent.x;
+            }
+            painter.text(line, size, text.bold,
+                         {std::round(x), std::round(y + (lineHeight - extent.y) * 0.5f)},
+                         text.color);
+        }
+        y += lineHeight;
+    }
+}
+
+void drawTree(Painter& painter, Object& o, float scale, bool isRoot) {
+    if (!o.activeInHierarchy() || (!isRoot && o.getComponent<Canvas>())) {
+        return; // a nested canvas draws in its own turn
+    }
+    if (auto* rect = o.getComponent<RectTransform>()) {
+        const ScreenRect area = rect->screenRect();
+        Color buttonTint;
+        if (auto* button = o.getComponent<Button>()) {
+            buttonTint = button->tint();
+        }
+        for (const auto& c : o.components()) {
+            if (auto* image = dynamic_cast<Image*>(c.get())) {
+                drawImage(painter, *image, area, times(image->color, buttonTint));
+            } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+                drawText(painter, *text, area, scale * std::fabs(o.worldScale().y));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        drawTree(painter, *o.child(i), scale, false);
+    }
+}
+
+} // namespace
+
+void CanvasDrawer::draw(EngineContext& engine, Painter& painter, const Screen& screen) {
+    std::vector<Canvas*> canvases;
+    for (Object* o : engine.world().allObjects()) {
+        if (o->activeInHierarchy()) {
+            if (auto* canvas = o->getComponent<Canvas>()) {
+                canvases.push_back(canvas);
+            }
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    for (Canvas* canvas : canvases) {
+        drawTree(painter, canvas->object(), canvas->scaleFactor(screen), true);
+    }
+}
+
+} // namespace engine
