@@ -1,8 +1,8 @@
 // Faults during play, on the real game: a kill right after a campaign win, and a disk that
 // fills up while the player changes settings. Nothing committed is lost and the game runs on.
-#include "engine/core/Engine.h"
-#include "engine/core/Modules.h"
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Modules.h"
+#include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"

@@ -1,8 +1,8 @@
 // Every selection screen shows what is picked: before a pick the confirming button is greyed
 // and every portrait is lit; after one, only the picked portrait stays lit.
-#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/core/ScriptRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/GameComponents.h"
