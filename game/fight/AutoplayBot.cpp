@@ -53,7 +53,7 @@ void AutoplayBot::update() {
     }
     if (engine().input().focusLost()) {
         // The input let go of every pointer with the focus; so do the fingers.
-        for (AutoplayFinger* f : {&stick_, &block_, &tap_, &special_}) {
+        for (ScreenFinger* f : {&stick_, &block_, &tap_, &special_}) {
             f->forget();
         }
         pending_ = Pending::None;
@@ -102,11 +102,11 @@ void AutoplayBot::playFight(engine::Object& mine, engine::Object& theirs) {
     // The computer stands on the right, so this is the gap between the two; a computer that
     // ended up on the left gives a negative gap, which counts as close range.
     const float d = gapX(theirs) - gapX(mine);
-    if (d >= AutoplayTactics::kWalkInGap) {
+    if (d >= FightTactics::kWalkInGap) {
         releaseBlock();
         pending_ = Pending::None;
         holdStickRight();
-    } else if (d >= AutoplayTactics::kCloseRangeGap) {
+    } else if (d >= FightTactics::kCloseRangeGap) {
         rangedStep();
     } else {
         releaseStick();
@@ -117,7 +117,7 @@ void AutoplayBot::playFight(engine::Object& mine, engine::Object& theirs) {
 
 void AutoplayBot::rangedStep() {
     rangedClock += engine().time().deltaTime;
-    if (rangedClock < AutoplayTactics::kRangedPeriod) {
+    if (rangedClock < FightTactics::kRangedPeriod) {
         return; // between decisions whatever the last one started goes on
     }
     releaseStick();
@@ -125,13 +125,12 @@ void AutoplayBot::rangedStep() {
     releaseBlock();
     pending_ = Pending::None;
     engine::Store& store = engine().store();
-    const int level = AutoplayTactics::rangedLevel(store.getString(keys::kArcadeOrNormal),
-                                                   store.getString(keys::kFightNumber));
-    if (!AutoplayTactics::decides(level)) {
+    const int level = FightTactics::rangedLevel(store.getString(keys::kArcadeOrNormal),
+                                                store.getString(keys::kFightNumber));
+    if (!FightTactics::decides(level)) {
         return;
     }
-    const RangedDecision decision =
-        AutoplayTactics::ranged(view(level), [this] { return rollDie(); });
+    const RangedDecision decision = FightTactics::ranged(view(level), [this] { return rollDie(); });
     apply(decision.move);
     if (decision.restartClock) {
         rangedClock = 0.0f;
@@ -140,18 +139,18 @@ void AutoplayBot::rangedStep() {
 
 void AutoplayBot::closeRangeStep() {
     closeRangeClock += engine().time().deltaTime;
-    if (closeRangeClock < AutoplayTactics::kCloseRangePeriod) {
+    if (closeRangeClock < FightTactics::kCloseRangePeriod) {
         return;
     }
     releaseBlock();
     pending_ = Pending::None;
     engine::Store& store = engine().store();
-    const int level = AutoplayTactics::closeRangeLevel(store.getString(keys::kArcadeOrNormal),
-                                                       store.getString(keys::kFightNumber));
-    if (!AutoplayTactics::decides(level)) {
+    const int level = FightTactics::closeRangeLevel(store.getString(keys::kArcadeOrNormal),
+                                                    store.getString(keys::kFightNumber));
+    if (!FightTactics::decides(level)) {
         return;
     }
-    apply(AutoplayTactics::closeRange(view(level), [this] { return rollDie(); }));
+    apply(FightTactics::closeRange(view(level), [this] { return rollDie(); }));
     closeRangeClock = 0.0f;
 }
 

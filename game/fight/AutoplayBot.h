@@ -5,7 +5,7 @@
 // refusals (no attack while walking, the special button greyed while it recharges).
 //
 // It decides as the computer opponent does, mirrored: the same gap bands, the same two decision
-// clocks and the same dice tables (AutoplayTactics), walking right where the computer walks
+// clocks and the same dice tables (FightTactics), walking right where the computer walks
 // left. It looks only at what is on the screen: where the two fighters stand, the fill of its
 // own health bar, whether the special button is lit, and the class-wide flags that pace the
 // fight (begun, paused, over). It never touches a fighter's controller.
@@ -18,8 +18,8 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
-#include "game/fight/AutoplayFinger.h"
-#include "game/fight/AutoplayTactics.h"
+#include "game/fight/FightTactics.h"
+#include "game/fight/ScreenFinger.h"
 
 #include <functional>
 #include <string>
@@ -65,8 +65,8 @@ class AutoplayBot : public engine::Component {
 
     // --- Decision state, as the computer keeps its own ----------------------------------------
 
-    float rangedClock = AutoplayTactics::kRangedPeriod; ///< starts full: decide at once
-    float closeRangeClock = AutoplayTactics::kCloseRangePeriod;
+    float rangedClock = FightTactics::kRangedPeriod; ///< starts full: decide at once
+    float closeRangeClock = FightTactics::kCloseRangePeriod;
     int decisionsSinceClosingIn = 0;
 
     /// The die: a whole number in [min, max). Empty uses the engine's generator; tests put
@@ -116,10 +116,10 @@ class AutoplayBot : public engine::Component {
     TacticView view(int level) const;
     int rollDie();
 
-    AutoplayFinger stick_{kStickPointer};
-    AutoplayFinger block_{kBlockPointer};
-    AutoplayFinger tap_{kTapPointer};
-    AutoplayFinger special_{kSpecialPointer};
+    ScreenFinger stick_{kStickPointer};
+    ScreenFinger block_{kBlockPointer};
+    ScreenFinger tap_{kTapPointer};
+    ScreenFinger special_{kSpecialPointer};
     Pending pending_ = Pending::None;
     int stepsSinceLook_ = 0;
     bool lookedOnce_ = false;

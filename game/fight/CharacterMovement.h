@@ -29,6 +29,8 @@ struct Sprite;
 
 namespace game {
 
+struct TacticView;
+
 class CharacterMovement : public engine::Component {
   public:
     // --- Data, in the order the fighter templates list it -------------------------------
@@ -193,6 +195,8 @@ class CharacterMovement : public engine::Component {
     /// Difficulty levels of the two decision kinds; -1 when the campaign fight is unknown.
     int rangedLevel() const;
     int closeRangeLevel() const;
+    /// What the computer's fighter shows a decision of difficulty `level`.
+    TacticView tacticView(int level) const;
     void closeIn();
 };
 

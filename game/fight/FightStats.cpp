@@ -1,10 +1,10 @@
 #include "game/fight/FightStats.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,9 +1,9 @@
 #include "game/fight/HitFeedback.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"

@@ -8,8 +8,6 @@
 namespace game {
 namespace {
 
-using EventType = engine::InputEvent::Type;
-
 /// How far past the rim the jump pointer goes, in half sizes of the joystick: beyond the rim
 /// the stick reads a full push whatever the exact size.
 constexpr float kPastTheRim = 1.5f;
@@ -21,46 +19,43 @@ void KeyboardControls::update() {
     if (input.focusLost()) {
         // Everything held was let go with the focus; a press queued just before may still
         // land, so let go of ours explicitly too (a release of a pointer not held is ignored).
-        releaseJump();
-        releaseBlock();
+        jump_.release(input);
+        block_.release(input);
         return;
     }
 
     const bool jump = anyHeld({"up", "w", "space", "pad_a"});
-    if (jump && !jumpHeld_) {
+    if (jump && !jump_.down()) {
         engine::Vec2 centre, half;
         if (locate(joystick, centre, half)) {
             // Down at the centre, then straight up: the stick's sideways part stays exactly 0,
             // so the walking keys still steer through its fallback to the axis, and a landing
             // flattens the knob as it does under a finger held up.
-            jumpAt_ = {centre.x, centre.y - kPastTheRim * half.y};
-            input.queue({EventType::PointerDown, kJumpPointer, centre, {}});
-            input.queue({EventType::PointerMove, kJumpPointer, jumpAt_, {}});
-            jumpHeld_ = true;
+            jump_.press(input, centre);
+            jump_.moveTo(input, {centre.x, centre.y - kPastTheRim * half.y});
         }
-    } else if (!jump && jumpHeld_) {
-        releaseJump();
+    } else if (!jump) {
+        jump_.release(input);
     }
 
     const bool block = anyHeld({"l", "pad_rightshoulder", "pad_leftshoulder"});
-    if (block && !blockHeld_) {
-        engine::Vec2 half;
-        if (locate(blockButton, blockAt_, half)) {
-            input.queue({EventType::PointerDown, kBlockPointer, blockAt_, {}});
-            blockHeld_ = true;
+    if (block && !block_.down()) {
+        engine::Vec2 centre, half;
+        if (locate(blockButton, centre, half)) {
+            block_.press(input, centre);
         }
-    } else if (!block && blockHeld_) {
-        releaseBlock();
+    } else if (!block) {
+        block_.release(input);
     }
 
     if (anyPressed({"j", "pad_x"})) {
-        tap(attackButton, kTapPointer);
+        tap(attackButton, attack_);
     }
     if (anyPressed({"k", "pad_y"})) {
-        tap(specialButton, kTapPointer + 1);
+        tap(specialButton, special_);
     }
     if (anyPressed({"escape", "p", "pad_start"})) {
-        tap(pauseButton, kTapPointer + 2);
+        tap(pauseButton, pause_);
     }
 }
 
@@ -89,27 +84,10 @@ bool KeyboardControls::locate(const engine::Link<engine::Object>& control, engin
     return o && o->activeInHierarchy() && locator && locator->locate(*o, centre, half);
 }
 
-void KeyboardControls::tap(const engine::Link<engine::Object>& control, int pointer) {
+void KeyboardControls::tap(const engine::Link<engine::Object>& control, ScreenFinger& finger) {
     engine::Vec2 centre, half;
-    if (!locate(control, centre, half)) {
-        return;
-    }
-    engine::Input& input = engine().input();
-    input.queue({EventType::PointerDown, pointer, centre, {}});
-    input.queue({EventType::PointerUp, pointer, centre, {}});
-}
-
-void KeyboardControls::releaseJump() {
-    if (jumpHeld_) {
-        engine().input().queue({EventType::PointerUp, kJumpPointer, jumpAt_, {}});
-        jumpHeld_ = false;
-    }
-}
-
-void KeyboardControls::releaseBlock() {
-    if (blockHeld_) {
-        engine().input().queue({EventType::PointerUp, kBlockPointer, blockAt_, {}});
-        blockHeld_ = false;
+    if (locate(control, centre, half)) {
+        finger.tap(engine().input(), centre);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "game/fight/ScreenFinger.h"
 
 #include <initializer_list>
 
@@ -50,14 +51,13 @@ class KeyboardControls : public engine::Component {
     /// The centre and half size of a control on the screen; false if it is not on screen.
     bool locate(const engine::Link<engine::Object>& control, engine::Vec2& centre,
                 engine::Vec2& half) const;
-    void tap(const engine::Link<engine::Object>& control, int pointer);
-    void releaseJump();
-    void releaseBlock();
+    void tap(const engine::Link<engine::Object>& control, ScreenFinger& finger);
 
-    bool jumpHeld_ = false;
-    engine::Vec2 jumpAt_;
-    bool blockHeld_ = false;
-    engine::Vec2 blockAt_;
+    ScreenFinger jump_{kJumpPointer};
+    ScreenFinger block_{kBlockPointer};
+    ScreenFinger attack_{kTapPointer};
+    ScreenFinger special_{kTapPointer + 1};
+    ScreenFinger pause_{kTapPointer + 2};
 };
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "game/fight/SparkBurst.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/shell/PlayerOptions.h"
 
 #include <algorithm>

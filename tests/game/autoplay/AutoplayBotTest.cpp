@@ -111,7 +111,7 @@ TEST_F(AutoplayBotTest, WalksInStopsAtRangeThenClosesInAndFightsUpClose) {
     begin(17.0f);
     seconds(0.2f); // 0.9 of the 2 units to walk before range
     EXPECT_EQ(stickX(), 1.0f) << "pushed straight right, from afar";
-    ASSERT_TRUE(until([&] { return w().gap() < game::AutoplayTactics::kWalkInGap; }, 3.0f));
+    ASSERT_TRUE(until([&] { return w().gap() < game::FightTactics::kWalkInGap; }, 3.0f));
     bool stoppedAtRange = false;
     ASSERT_TRUE(until(
         [&] {
@@ -122,7 +122,7 @@ TEST_F(AutoplayBotTest, WalksInStopsAtRangeThenClosesInAndFightsUpClose) {
         << "never closed in";
     EXPECT_TRUE(stoppedAtRange) << "the first ranged decision stops the walk";
     EXPECT_EQ(w().bot().decisionsSinceClosingIn, 0);
-    ASSERT_TRUE(until([&] { return w().gap() < game::AutoplayTactics::kCloseRangeGap; }, 4.0f));
+    ASSERT_TRUE(until([&] { return w().gap() < game::FightTactics::kCloseRangeGap; }, 4.0f));
     seconds(0.2f);
     EXPECT_EQ(stickX(), 0.0f) << "stands at close range";
     EXPECT_GE(w().gap(), 3.6f);

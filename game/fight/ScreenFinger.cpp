@@ -1,4 +1,4 @@
-#include "game/fight/AutoplayFinger.h"
+#include "game/fight/ScreenFinger.h"
 
 #include "engine/input/Input.h"
 
@@ -6,7 +6,7 @@ namespace game {
 
 using EventType = engine::InputEvent::Type;
 
-void AutoplayFinger::press(engine::Input& input, engine::Vec2 at) {
+void ScreenFinger::press(engine::Input& input, engine::Vec2 at) {
     if (down_) {
         return;
     }
@@ -15,7 +15,7 @@ void AutoplayFinger::press(engine::Input& input, engine::Vec2 at) {
     at_ = at;
 }
 
-void AutoplayFinger::moveTo(engine::Input& input, engine::Vec2 at) {
+void ScreenFinger::moveTo(engine::Input& input, engine::Vec2 at) {
     if (!down_) {
         return;
     }
@@ -23,7 +23,7 @@ void AutoplayFinger::moveTo(engine::Input& input, engine::Vec2 at) {
     at_ = at;
 }
 
-void AutoplayFinger::release(engine::Input& input) {
+void ScreenFinger::release(engine::Input& input) {
     if (!down_) {
         return;
     }
@@ -31,7 +31,7 @@ void AutoplayFinger::release(engine::Input& input) {
     down_ = false;
 }
 
-void AutoplayFinger::tap(engine::Input& input, engine::Vec2 at) {
+void ScreenFinger::tap(engine::Input& input, engine::Vec2 at) {
     release(input);
     press(input, at);
     release(input);

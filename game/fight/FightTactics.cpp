@@ -1,4 +1,4 @@
-#include "game/fight/AutoplayTactics.h"
+#include "game/fight/FightTactics.h"
 
 #include "game/shell/PrefKeys.h"
 
@@ -89,9 +89,9 @@ int campaignLevel(const std::string& fightNumber) {
 
 } // namespace
 
-RangedDecision AutoplayTactics::ranged(const TacticView& view, const Die& die) {
+RangedDecision FightTactics::ranged(const TacticView& view, const Die& die) {
     RangedDecision decision;
-    if (!AutoplayTactics::decides(view.level)) {
+    if (!FightTactics::decides(view.level)) {
         decision.restartClock = false;
         return decision;
     }
@@ -133,8 +133,8 @@ RangedDecision AutoplayTactics::ranged(const TacticView& view, const Die& die) {
     return decision;
 }
 
-TacticMove AutoplayTactics::closeRange(const TacticView& view, const Die& die) {
-    if (!AutoplayTactics::decides(view.level)) {
+TacticMove FightTactics::closeRange(const TacticView& view, const Die& die) {
+    if (!FightTactics::decides(view.level)) {
         return TacticMove::Nothing;
     }
     const int face = die();
@@ -163,15 +163,15 @@ TacticMove AutoplayTactics::closeRange(const TacticView& view, const Die& die) {
     }
 }
 
-bool AutoplayTactics::decides(int level) {
+bool FightTactics::decides(int level) {
     return level >= 0 && level <= 2;
 }
 
-int AutoplayTactics::rangedLevel(const std::string& mode, const std::string& fightNumber) {
+int FightTactics::rangedLevel(const std::string& mode, const std::string& fightNumber) {
     return mode == keys::kArcade ? campaignLevel(fightNumber) : 2;
 }
 
-int AutoplayTactics::closeRangeLevel(const std::string& mode, const std::string& fightNumber) {
+int FightTactics::closeRangeLevel(const std::string& mode, const std::string& fightNumber) {
     return mode == keys::kArcade ? campaignLevel(fightNumber) : 1;
 }
 

@@ -1,7 +1,6 @@
-// The dice tables the autoplay bot decides with: the computer opponent's own bands, clocks and
-// odds, seen from the player's side. The computer keeps its tables private to its controller,
-// so these are written out again from the same numbers; a test plays every roll through both
-// and fails on the first one where they part.
+// The fight's dice tables: bands, clocks and odds by difficulty level. The computer opponent
+// decides with them, and so does the autoplay bot on the player's side, so a change to the
+// balance is a change here and reaches both.
 //
 // The functions are pure: the caller says what its fighter can see (the special button lit,
 // the health bar's fill, how many ranged decisions have passed since it last closed in) and
@@ -39,7 +38,7 @@ struct RangedDecision {
     bool restartClock = true;
 };
 
-class AutoplayTactics {
+class FightTactics {
   public:
     /// One roll of the die: 1..6, each equally likely.
     using Die = std::function<int()>;

@@ -1,5 +1,6 @@
-// One finger of the autoplay bot: a pointer id of its own whose presses, drags and releases go
-// into the engine's input queue, so the on-screen controls receive them through the same
+// A pretend finger on the on-screen controls, for the keyboard and pad and for the autoplay
+// bot: a pointer id of its own whose presses, drags and releases go into the engine's input
+// queue, so the on-screen controls receive them through the same
 // routing a touch takes (next frame, in arrival order). It remembers whether it is down and
 // where, so a release lands where the finger last was and a press is never sent twice.
 #pragma once
@@ -12,9 +13,9 @@ class Input;
 
 namespace game {
 
-class AutoplayFinger {
+class ScreenFinger {
   public:
-    explicit AutoplayFinger(int pointerId) : id_(pointerId) {}
+    explicit ScreenFinger(int pointerId) : id_(pointerId) {}
 
     /// Puts the finger down at a screen point; nothing if it is already down.
     void press(engine::Input& input, engine::Vec2 at);
