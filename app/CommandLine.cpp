@@ -1,16 +1,19 @@
 #include "CommandLine.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace {
 
-bool parseNumber(const std::string& s, long long& out) {
-    if (s.empty()) {
+/// A whole number from 0 to `most`, digits only: no sign, no spaces, nothing after it.
+bool parseCount(const std::string& s, unsigned long long most, unsigned long long& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0 && out <= most;
 }
 
 } // namespace
@@ -54,6 +57,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             for (std::size_t j = i + 1; j < args.size(); ++j) {
                 if (args[j] == "--data-dir" && j + 1 < args.size()) {
                     out.dataDir = args[++j];
+                    if (out.dataDir.empty()) {
+                        error = "--data-dir needs a folder";
+                        return false;
+                    }
                 } else {
                     out.prefs.push_back(args[j]);
                 }
@@ -77,6 +84,11 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.dataDir)) {
                 return false;
             }
+            if (out.dataDir.empty()) {
+                // An empty folder would fall back to the player's own store.
+                error = "--data-dir needs a folder";
+                return false;
+            }
         } else if (a == "--assets") {
             if (!value(out.assetDir)) {
                 return false;
@@ -94,12 +106,17 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
         } else if (a == "--frames" || a == "--seed") {
-            long long n = 0;
-            if (!value(text) || !parseNumber(text, n) || n < 0) {
-                error = error.empty() ? a + " needs a whole number" : error;
+            const bool frames = a == "--frames";
+            // Frames are counted in an int; a seed takes any 64-bit value.
+            const unsigned long long most = frames ? INT_MAX : ULLONG_MAX;
+            unsigned long long n = 0;
+            if (!value(text) || !parseCount(text, most, n)) {
+                error = error.empty()
+                            ? a + " needs a whole number from 0 to " + std::to_string(most)
+                            : error;
                 return false;
             }
-            if (a == "--frames") {
+            if (frames) {
                 out.frames = static_cast<long>(n);
             } else {
                 out.seed = static_cast<std::uint64_t>(n);

@@ -3,6 +3,7 @@
 #include "AssetFolder.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
+#include "engine/core/DataJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/platform/PlatformSetup.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -24,8 +26,11 @@ namespace {
 
 /// The scene the game opens on, from the asset folder's start-up file.
 std::string startScene(const std::filesystem::path& assets) {
-    std::ifstream in(assets / "data" / "startup.json");
-    const auto data = nlohmann::json::parse(in, nullptr, false, true);
+    std::ifstream in(assets / "data" / "startup.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    nlohmann::json data;
+    std::string where, what;
+    engine::parseDataJson(text, data, where, what);
     if (data.is_object() && data.contains("firstScene") && data["firstScene"].is_string()) {
         return data["firstScene"].get<std::string>();
     }

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationJson.h"
 
+#include "engine/core/DataJson.h"
 #include "engine/core/HexColour.h"
 
 namespace engine::animation_json {
@@ -32,10 +33,11 @@ const json& required(const json& object, const char* key, const std::string& whe
 }
 
 float readNumber(const json& v, const std::string& where) {
-    if (!v.is_number()) {
-        fail(where, std::string("expected a number, found ") + v.type_name());
+    float out = 0.0f;
+    if (std::string why; !readDataFloat(v, out, why)) {
+        fail(where, why);
     }
-    return v.get<float>();
+    return out;
 }
 
 bool readFlag(const json& v, const std::string& where) {

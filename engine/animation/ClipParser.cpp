@@ -4,6 +4,7 @@
 // error of the file (the module that registers it may not be part of this build) and is
 // reported once when an animator tries to bind it.
 #include "engine/animation/AnimationJson.h"
+#include "engine/core/DataJson.h"
 #include "engine/core/Reflection.h"
 
 #include <algorithm>
@@ -169,11 +170,10 @@ ClipEvent parseEvent(const json& v, float length, const std::string& where) {
     int arguments = 0;
     if (v.contains("int")) {
         ++arguments;
-        if (!v.at("int").is_number_integer()) {
-            fail(where + "/int", "expected a whole number");
+        if (std::string why; !readDataInt(v.at("int"), event.intArg, why)) {
+            fail(where + "/int", why);
         }
         event.argKind = ArgKind::Int;
-        event.intArg = v.at("int").get<int>();
     }
     if (v.contains("float")) {
         ++arguments;

@@ -1,6 +1,7 @@
 #include "engine/animation/ControllerParser.h"
 
 #include "engine/animation/AnimationJson.h"
+#include "engine/core/DataJson.h"
 
 #include <fstream>
 #include <sstream>
@@ -221,10 +222,8 @@ std::unique_ptr<AnimatorController> ControllerParser::parseText(const std::strin
     controller->name = name;
     try {
         json data;
-        try {
-            data = json::parse(text, nullptr, true, true);
-        } catch (const json::parse_error& e) {
-            fail("", std::string("not valid JSON: ") + e.what());
+        if (std::string where, what; !parseDataJson(text, data, where, what)) {
+            fail(where, what);
         }
         expectObject(data, "", {"parameters", "states", "defaultState", "transitions", "clips"});
         readClips(data, *controller);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/WavFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 std::uint32_t readBigEndian32(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
            std::uint32_t(p[3]);
-}
-
-std::uint32_t readLittle32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-std::uint16_t readLittle16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 template <class Visit>
@@ -49,57 +41,25 @@ void eachFile(const fs::path& dir, const std::string& extension, Visit visit) {
 
 } // namespace
 
-bool readPngSize(const fs::path& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
-        return false;
-    }
+bool checkPngHeader(const unsigned char* bytes, std::size_t size, int& width, int& height,
+                    std::string& why) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    if (size < 24 || std::memcmp(bytes, signature, 8) != 0 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        why = "not a PNG picture";
         return false;
     }
-    width = static_cast<int>(readBigEndian32(header + 16));
-    height = static_cast<int>(readBigEndian32(header + 20));
+    const std::uint32_t w = readBigEndian32(bytes + 16);
+    const std::uint32_t h = readBigEndian32(bytes + 20);
+    if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) ||
+        h > static_cast<std::uint32_t>(kMaxPictureSide)) {
+        why = std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
+              std::to_string(kMaxPictureSide) + " a side)";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
-}
-
-bool readWavInfo(const fs::path& file, AudioClip& clip) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0) {
-        return false;
-    }
-    bool haveFormat = false;
-    unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
-        const std::uint32_t size = readLittle32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) {
-                return false;
-            }
-            const std::uint16_t format = readLittle16(fmt);
-            clip.channels = readLittle16(fmt + 2);
-            clip.sampleRate = static_cast<int>(readLittle32(fmt + 4));
-            const std::uint16_t bits = readLittle16(fmt + 14);
-            if (format != 1 || bits != 16 || clip.channels < 1 || clip.channels > 2) {
-                return false;
-            }
-            haveFormat = true;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) {
-                return false;
-            }
-            clip.frames = size / (2u * static_cast<std::uint32_t>(clip.channels));
-            return true;
-        } else {
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
-        }
-    }
-    return false;
 }
 
 Assets::Assets(fs::path root) : root_(std::move(root)) {
@@ -107,9 +67,16 @@ Assets::Assets(fs::path root) : root_(std::move(root)) {
         Sprite s;
         s.name = f.stem().string();
         s.file = f;
-        if (!readPngSize(f, s.width, s.height)) {
-            logWarning("not a PNG picture, skipped: " + f.string());
-            return;
+        unsigned char header[24] = {};
+        std::ifstream in(f, std::ios::binary);
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        std::string why;
+        if (!checkPngHeader(header, static_cast<std::size_t>(in.gcount()), s.width, s.height,
+                            why)) {
+            // Kept with no size, so scenes that show it still load; it is never decoded and
+            // draws nothing.
+            s.width = s.height = 0;
+            logWarning("picture refused, it draws nothing: " + f.string() + ": " + why);
         }
         // The key is taken before the move: the right side of "=" is evaluated first.
         std::string name = s.name;
@@ -120,9 +87,18 @@ Assets::Assets(fs::path root) : root_(std::move(root)) {
             AudioClip c;
             c.name = f.stem().string();
             c.file = f;
-            if (!readWavInfo(f, c)) {
-                logWarning("not a 16-bit PCM WAV clip, skipped: " + f.string());
-                return;
+            std::ifstream in(f, std::ios::binary);
+            WavFormat format;
+            std::string why = "cannot open the file";
+            if (in && readWavFormat(in, format, why)) {
+                c.sampleRate = format.sampleRate;
+                c.channels = format.channels;
+                c.frames = format.frames;
+                c.dataOffset = format.dataOffset;
+            } else {
+                // Kept as a silent clip of no length: whatever plays it (a fighter's opening
+                // line) ends at once and the game goes on.
+                logWarning("sound clip refused, it plays as silence: " + f.string() + ": " + why);
             }
             std::string name = c.name;
             clips_[name] = std::make_unique<AudioClip>(std::move(c));
@@ -151,24 +127,13 @@ bool Assets::loadSamples(const AudioClip& clip) const {
         return true;
     }
     std::ifstream in(clip.file, std::ios::binary);
-    unsigned char riff[12];
-    unsigned char chunk[8];
-    if (in.read(reinterpret_cast<char*>(riff), 12)) {
-        while (in.read(reinterpret_cast<char*>(chunk), 8)) {
-            const std::uint32_t size = readLittle32(chunk + 4);
-            if (std::memcmp(chunk, "data", 4) == 0) {
-                std::vector<unsigned char> bytes(size);
-                if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-                    break;
-                }
-                clip.samples.resize(size / 2);
-                for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-                    clip.samples[i] = static_cast<std::int16_t>(readLittle16(&bytes[i * 2]));
-                }
-                return true;
-            }
-            in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
-        }
+    WavFormat format;
+    format.sampleRate = clip.sampleRate;
+    format.channels = clip.channels;
+    format.frames = clip.frames;
+    format.dataOffset = clip.dataOffset;
+    if (in && readWavSamples(in, format, clip.samples)) {
+        return true;
     }
     logOnce("samples:" + clip.name, LogLevel::Error,
             "cannot read the samples of " + clip.file.string());
@@ -207,6 +172,16 @@ Object* Assets::prototype(const std::string& name, std::string* error) {
     if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
         if (error) {
             *error = "template '" + name + "' refers to itself";
+        }
+        return nullptr;
+    }
+    // Each template built inside another nests the loader's walk once more; real templates
+    // go three deep.
+    constexpr std::size_t kMaxTemplateNesting = 16;
+    if (building_.size() >= kMaxTemplateNesting) {
+        if (error) {
+            *error = "templates nested more than " + std::to_string(kMaxTemplateNesting) +
+                     " deep at '" + name + "'";
         }
         return nullptr;
     }

@@ -19,19 +19,20 @@ class Object;
 struct Sprite {
     std::string name;
     std::filesystem::path file;
-    int width = 0;  ///< pixels
+    int width = 0;  ///< pixels; 0 for a refused picture, which draws nothing
     int height = 0; ///< pixels
     /// Renderer-owned texture cache; opaque to everything else.
     mutable void* texture = nullptr;
 };
 
-/// A sound clip (16-bit PCM WAV, mono or stereo).
+/// A sound clip (16-bit PCM WAV, mono or stereo; a refused clip has no frames and is silent).
 struct AudioClip {
     std::string name;
     std::filesystem::path file;
     int sampleRate = 0;
     int channels = 0;
-    std::uint32_t frames = 0; ///< samples per channel
+    std::uint32_t frames = 0;     ///< samples per channel (0 for a refused clip: silence)
+    std::uint64_t dataOffset = 0; ///< where the samples start in the file
     /// Seconds.
     float length() const { return sampleRate > 0 ? static_cast<float>(frames) / sampleRate : 0.0f; }
     /// Samples, interleaved; filled by `Assets::loadSamples`.
@@ -85,9 +86,14 @@ class Assets {
     std::vector<std::string> building_; ///< templates being built, to catch cycles
 };
 
-/// Reads a PNG's size from its header; false if the file is not a PNG.
-bool readPngSize(const std::filesystem::path& file, int& width, int& height);
-/// Reads a WAV's format from its header; false if it is not 16-bit PCM.
-bool readWavInfo(const std::filesystem::path& file, AudioClip& clip);
+/// The widest and tallest picture the engine draws, in pixels: the texture size every phone's
+/// graphics chip takes. A larger one would also cost its full decoded size in memory
+/// (16000x16000 is a gigabyte) before anything could refuse it.
+constexpr int kMaxPictureSide = 4096;
+
+/// Checks a PNG's first 24 bytes (signature and size) and reads its size. False with `why` set
+/// if it is not a PNG or is larger than kMaxPictureSide either way.
+bool checkPngHeader(const unsigned char* bytes, std::size_t size, int& width, int& height,
+                    std::string& why);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataJson.h"
 #include "engine/core/HexColour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -31,10 +32,19 @@ const char* jsonTypeName(const json& v) {
 }
 
 float number(const json& v, const std::string& where) {
-    if (!v.is_number()) {
-        fail(where, std::string("expected a number, found ") + jsonTypeName(v));
+    float out = 0.0f;
+    if (std::string why; !readDataFloat(v, out, why)) {
+        fail(where, why);
     }
-    return v.get<float>();
+    return out;
+}
+
+json parseText(const std::string& text) {
+    json data;
+    if (std::string where, what; !parseDataJson(text, data, where, what)) {
+        fail(where, what);
+    }
+    return data;
 }
 
 Vec3 vec3(const json& v, const std::string& where, float defaultZ) {
@@ -67,6 +77,15 @@ Color color(const json& v, const std::string& where) {
     return c;
 }
 
+/// Objects in a tree, the root included.
+std::size_t treeSize(const Object& root) {
+    std::size_t n = 1;
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        n += treeSize(*root.child(i));
+    }
+    return n;
+}
+
 json parseFile(const std::filesystem::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -75,11 +94,7 @@ json parseFile(const std::filesystem::path& file, std::string& text) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
-    json data = json::parse(text, nullptr, false, true);
-    if (data.is_discarded()) {
-        fail("", "not valid JSON");
-    }
-    return data;
+    return parseText(text);
 }
 
 /// Builds objects from data and fills their fields; links are resolved once everything exists.
@@ -106,11 +121,13 @@ class Builder {
                 fail(where + "/template", error.empty() ? "unknown template" : error);
             }
             object = cloneTree(*proto);
+            countObjects(treeSize(*object), where);
         } else {
             if (!j.contains("name") || !j["name"].is_string()) {
                 fail(where + "/name", "every object needs a name");
             }
             object = std::make_unique<Object>(j["name"].get<std::string>());
+            countObjects(1, where);
         }
         applyObjectProperties(*object, j, where, /*allowStructure=*/true);
         return object;
@@ -166,6 +183,10 @@ class Builder {
     void addComponents(Object& object, const json& list, const std::string& where) {
         if (!list.is_array()) {
             fail(where, "expected a list of components");
+        }
+        if (object.components().size() + list.size() > kMaxComponentsPerObject) {
+            fail(where, "more than " + std::to_string(kMaxComponentsPerObject) +
+                            " components on one object");
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = where + "/" + std::to_string(i);
@@ -238,10 +259,9 @@ class Builder {
             *static_cast<bool*>(address) = v.get<bool>();
             return;
         case FieldKind::Int:
-            if (!v.is_number_integer()) {
-                fail(where, std::string("expected a whole number, found ") + jsonTypeName(v));
+            if (std::string why; !readDataInt(v, *static_cast<int*>(address), why)) {
+                fail(where, why);
             }
-            *static_cast<int*>(address) = v.get<int>();
             return;
         case FieldKind::Float:
             *static_cast<float*>(address) = number(v, where);
@@ -319,6 +339,15 @@ class Builder {
     }
 
   private:
+    /// Counts objects as they are made, so a few lines of data that copy large templates
+    /// many times over cannot fill the memory.
+    void countObjects(std::size_t made, const std::string& where) {
+        objectsMade_ += made;
+        if (objectsMade_ > kMaxObjectsPerFile) {
+            fail(where, "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
+        }
+    }
+
     struct PendingLink {
         void* address;
         FieldKind kind;
@@ -389,6 +418,7 @@ class Builder {
 
     Assets& assets_;
     std::vector<PendingLink> links_;
+    std::size_t objectsMade_ = 0;
 };
 
 std::string describe(const std::string& label, const DataError& e) {
@@ -420,10 +450,7 @@ bool SceneLoader::loadSceneText(const std::string& text, const std::string& labe
                                 std::string& error) {
     out.roots.clear();
     try {
-        json data = json::parse(text, nullptr, false, true);
-        if (data.is_discarded()) {
-            fail("", "not valid JSON");
-        }
+        json data = parseText(text);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
             fail("", "a scene file holds {\"scene\": name, \"objects\": [...]}");
         }

@@ -2,7 +2,9 @@
 //
 // A file with an unknown component or field, a value of the wrong type, or a link to nothing
 // fails as a whole with one error that names the file and the path inside it; nothing of it
-// is built. The format is described in docs/data-format.md.
+// is built. Numbers must be finite and within the range the engine can use, keys may not
+// repeat, and nesting depth, objects per file and components per object are bounded. The format is
+// described in docs/data-format.md.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +16,12 @@ namespace engine {
 
 class Assets;
 class Object;
+
+/// The most objects one scene or template file may make, copies of templates included. The
+/// largest real scene has a few hundred; fighters copied in at run time do not count.
+constexpr std::size_t kMaxObjectsPerFile = 10000;
+/// The most components one object may carry; the busiest real object has five.
+constexpr std::size_t kMaxComponentsPerObject = 64;
 
 struct BuiltScene {
     std::string name;

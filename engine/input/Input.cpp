@@ -45,7 +45,6 @@ void Input::beginFrame() {
                 break; // a second press without a release is noise from the platform
             }
             pointers_[e.pointerId] = e.position;
-            lastPositions_[e.pointerId] = e.position;
             // On a touch screen every new finger is a press of the primary pointer.
             primaryPressed_ = true;
             frameEvents_.push_back({e.type, e.pointerId, e.position, {}});
@@ -57,7 +56,6 @@ void Input::beginFrame() {
             }
             const Vec2 delta = e.position - it->second;
             it->second = e.position;
-            lastPositions_[e.pointerId] = e.position;
             frameEvents_.push_back({e.type, e.pointerId, e.position, delta});
             break;
         }
@@ -68,7 +66,8 @@ void Input::beginFrame() {
             }
             const Vec2 delta = e.position - it->second;
             pointers_.erase(it);
-            lastPositions_[e.pointerId] = e.position;
+            lastReleasedId_ = e.pointerId;
+            lastReleasedAt_ = e.position;
             frameEvents_.push_back({e.type, e.pointerId, e.position, delta});
             break;
         }
@@ -102,8 +101,10 @@ float Input::axis(const std::string& name) const {
 }
 
 Vec2 Input::pointerPosition(int pointerId) const {
-    auto it = lastPositions_.find(pointerId);
-    return it == lastPositions_.end() ? Vec2{} : it->second;
+    if (auto it = pointers_.find(pointerId); it != pointers_.end()) {
+        return it->second;
+    }
+    return pointerId == lastReleasedId_ ? lastReleasedAt_ : Vec2{};
 }
 
 void Input::releaseAll() {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,7 +53,9 @@ class Input {
     /// Whether a touch or the left mouse button went down in this frame.
     bool primaryPointerPressed() const { return primaryPressed_; }
     bool pointerHeld(int pointerId) const { return pointers_.count(pointerId) > 0; }
-    /// Current position of a held pointer (or the last known one).
+    /// Current position of a held pointer, or where the most recently released pointer was let
+    /// go. Only those are remembered: every touch brings a new id, and a long run would
+    /// otherwise keep every id ever seen.
     Vec2 pointerPosition(int pointerId) const;
     /// This frame's pointer events, in the order they arrived.
     const std::vector<PointerRecord>& pointerEvents() const { return frameEvents_; }
@@ -74,7 +77,8 @@ class Input {
     std::set<std::string> pressed_;
     std::set<std::string> released_;
     std::map<int, Vec2> pointers_;
-    std::map<int, Vec2> lastPositions_;
+    std::optional<int> lastReleasedId_;
+    Vec2 lastReleasedAt_;
     std::vector<PointerRecord> frameEvents_;
     bool primaryPressed_ = false;
     bool focusLost_ = false;

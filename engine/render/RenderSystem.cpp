@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Screen.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
@@ -55,6 +56,36 @@ void RenderSystem::sceneUnloading(EngineContext&) {
     windowCache_.reset();
 }
 
+namespace {
+
+/// Appends what SDL writes to the std::string behind the stream.
+size_t SDLCALL appendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+/// The surface as PNG bytes.
+bool encodePng(SDL_Surface* surface, std::string& png) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        return false;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = &appendToString;
+    stream->close = [](SDL_RWops* s) {
+        SDL_FreeRW(s);
+        return 0;
+    };
+    stream->hidden.unknown.data1 = &png;
+    return IMG_SavePNG_RW(surface, stream, /*freedst=*/1) == 0;
+}
+
+} // namespace
+
 bool RenderSystem::screenshot(EngineContext& engine, const std::string& file, std::string& error) {
     const Screen& screen = screenOf(engine);
     SDL_Surface* surface =
@@ -72,10 +103,14 @@ bool RenderSystem::screenshot(EngineContext& engine, const std::string& file, st
             SDL_RenderFlush(renderer);
         }
         SDL_DestroyRenderer(renderer);
-        // An RGB surface has no alpha to come out half-transparent in the file.
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        // An RGB surface has no alpha to come out half-transparent in the file. The picture is
+        // made in memory and written in one checked step.
+        std::string png;
+        ok = encodePng(surface, png);
         if (!ok) {
-            error = "cannot write " + file + ": " + IMG_GetError();
+            error = "cannot make " + file + ": " + IMG_GetError();
+        } else {
+            ok = writeWholeFile(file, png, error);
         }
     } else {
         error = std::string("cannot draw offscreen: ") + SDL_GetError();

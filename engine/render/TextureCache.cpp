@@ -2,9 +2,9 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 namespace engine {
@@ -61,18 +61,19 @@ SDL_Texture* TextureCache::texture(const Sprite& sprite) {
         return it->second;
     }
     SDL_Texture* t = nullptr;
-    SDL_Surface* loaded = IMG_Load(sprite.file.string().c_str());
-    // ARGB8888 is the layout SDL's software renderer has fast blitters for (the window's
-    // surface is XRGB8888); PNGs load as ABGR8888, which takes a generic per-pixel path that
-    // costs about 40% more. Accelerated renderers take ARGB8888 natively too.
-    SDL_Surface* argb =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (sprite.width <= 0) {
+        pictures_[&sprite] = t; // refused when the library was opened, and logged then
+        return t;
+    }
+    std::string why;
+    SDL_Surface* argb = loadPicture(sprite.file, why);
     if (argb) {
         t = SDL_CreateTextureFromSurface(renderer_, argb);
+        why = t ? why : SDL_GetError();
     }
     if (!t) {
         logOnce("texture:" + sprite.name, LogLevel::Error,
-                "cannot load picture " + sprite.file.string() + ": " + IMG_GetError());
+                "cannot load picture " + sprite.file.string() + ": " + why);
     } else {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         // The drawer copies a fully opaque picture without blending when it is not faded:
@@ -82,7 +83,6 @@ SDL_Texture* TextureCache::texture(const Sprite& sprite) {
         }
     }
     SDL_FreeSurface(argb);
-    SDL_FreeSurface(loaded);
     pictures_[&sprite] = t;
     return t;
 }

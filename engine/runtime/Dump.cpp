@@ -2,12 +2,12 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -149,17 +149,7 @@ std::string dumpJson(Engine& engine) {
 }
 
 bool writeDump(Engine& engine, const std::string& file, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + file;
-        return false;
-    }
-    out << dumpJson(engine) << '\n';
-    if (!out) {
-        error = "cannot write " + file;
-        return false;
-    }
-    return true;
+    return writeWholeFile(file, dumpJson(engine) + "\n", error);
 }
 
 } // namespace engine

@@ -35,14 +35,32 @@ bool parseFloat(const std::string& s, float& out) {
 } // namespace
 
 bool ScriptRunner::runFile(const std::filesystem::path& file, std::string& error) {
+    // A directory opens as an empty stream and a device such as /dev/zero never ends: both
+    // would run nothing, or fill the memory, instead of failing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file.string() + ": not a script file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxScriptBytes) {
+        error = file.string() + ": a script may hold at most " + std::to_string(kMaxScriptBytes) +
+                " bytes";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot open the script";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return runText(buffer.str(), file.string(), error);
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = file.string() + ": the script grew while it was read";
+        return false;
+    }
+    return runText(text, file.string(), error);
 }
 
 bool ScriptRunner::runText(const std::string& text, const std::string& label, std::string& error) {
@@ -87,8 +105,10 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
 
     if (verb == "frames") {
         long n = 0;
-        if (!expectArgs(1, "frames N") || !parseInt(args[0], n) || n < 0) {
-            error = error.empty() ? "frames needs a whole number of frames" : error;
+        if (!expectArgs(1, "frames N") || !parseInt(args[0], n) || n < 0 || n > kMaxScriptFrames) {
+            error = error.empty() ? "frames needs a whole number of frames from 0 to " +
+                                        std::to_string(kMaxScriptFrames)
+                                  : error;
             return false;
         }
         engine_.runFrames(static_cast<int>(n));
@@ -96,12 +116,18 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
     }
     if (verb == "wait") {
         float seconds = 0;
-        if (!expectArgs(1, "wait SECONDS") || !parseFloat(args[0], seconds) || seconds < 0) {
-            error = error.empty() ? "wait needs a number of seconds" : error;
+        const float frame = engine_.time().headlessFrameTime;
+        const double frames = parseFloat(args.size() == 1 ? args[0] : "", seconds)
+                                  ? std::ceil(static_cast<double>(seconds) / frame - 1e-4)
+                                  : -1.0;
+        if (!expectArgs(1, "wait SECONDS") || seconds < 0 || frames < 0 ||
+            frames > kMaxScriptFrames) {
+            error = error.empty() ? "wait needs a number of seconds from 0 to " +
+                                        std::to_string(static_cast<long>(kMaxScriptFrames * frame))
+                                  : error;
             return false;
         }
-        const float frame = engine_.time().headlessFrameTime;
-        engine_.runFrames(static_cast<int>(std::ceil(seconds / frame - 1e-4f)));
+        engine_.runFrames(static_cast<int>(frames));
         return true;
     }
     if (verb == "tap" || verb == "press" || verb == "release") {

@@ -3,6 +3,7 @@
 // `frames` and `wait` advance the game. The format is described in docs/script-format.md.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -10,6 +11,12 @@
 namespace engine {
 
 class Engine;
+
+/// The longest script file, in bytes; real scripts hold a few hundred lines.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
+/// The most frames one `frames` or `wait` line may run: 100 days at 60 frames a second, and
+/// within what the engine counts frames in.
+constexpr long kMaxScriptFrames = 518400000;
 
 class ScriptRunner {
   public:

@@ -1,5 +1,7 @@
 #include "engine/services/GameServicesCatalogue.h"
 
+#include "engine/core/DataJson.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -55,8 +57,12 @@ GameServicesCatalogue::findLeaderboard(const std::string& id) const {
 
 bool GameServicesCatalogue::parse(const std::string& text, GameServicesCatalogue& out,
                                   std::string& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (std::string where, what; !engine::parseDataJson(text, root, where, what)) {
+        error = where + ": " + what;
+        return false;
+    }
+    if (!root.is_object()) {
         error = "not a JSON object";
         return false;
     }

@@ -1,24 +1,24 @@
 #include "engine/services/HeadlessGameServices.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace engine {
 
 void HeadlessGameServices::initialize(const GameServicesConfig&) {
     initialized_ = true;
-    calls_.push_back({Call::Initialize, {}, 0, 0.0, true});
+    record({Call::Initialize, {}, 0, 0.0, true});
 }
 
 void HeadlessGameServices::activate() {
     // Like a real platform, activation needs an initialised instance.
     activated_ = initialized_;
-    calls_.push_back({Call::Activate, {}, 0, 0.0, activated_});
+    record({Call::Activate, {}, 0, 0.0, activated_});
 }
 
 void HeadlessGameServices::signIn(Completion done) {
     const bool success = ready() && signInSucceeds;
     signedIn_ = signedIn_ || success;
-    calls_.push_back({Call::SignIn, {}, 0, 0.0, success});
+    record({Call::SignIn, {}, 0, 0.0, success});
     if (done) {
         done(success);
     }
@@ -27,7 +27,7 @@ void HeadlessGameServices::signIn(Completion done) {
 void HeadlessGameServices::reportScore(const std::string& leaderboardId, std::int64_t score,
                                        Completion done) {
     const bool success = ready() && reportsSucceed;
-    calls_.push_back({Call::ReportScore, leaderboardId, score, 0.0, success});
+    record({Call::ReportScore, leaderboardId, score, 0.0, success});
     if (done) {
         done(success);
     }
@@ -36,7 +36,7 @@ void HeadlessGameServices::reportScore(const std::string& leaderboardId, std::in
 void HeadlessGameServices::reportProgress(const std::string& achievementId, double progress,
                                           Completion done) {
     const bool success = ready() && reportsSucceed;
-    calls_.push_back({Call::ReportProgress, achievementId, 0, progress, success});
+    record({Call::ReportProgress, achievementId, 0, progress, success});
     if (done) {
         done(success);
     }
@@ -47,7 +47,7 @@ void HeadlessGameServices::showView(Call call, GameServicesView view) {
     if (shown) {
         pendingView_ = view;
     }
-    calls_.push_back({call, {}, 0, 0.0, shown});
+    record({call, {}, 0, 0.0, shown});
 }
 
 void HeadlessGameServices::showLeaderboards() {
@@ -58,9 +58,12 @@ void HeadlessGameServices::showAchievements() {
     showView(Call::ShowAchievements, GameServicesView::Achievements);
 }
 
-int HeadlessGameServices::count(Call call) const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [call](const Record& r) { return r.call == call; }));
+void HeadlessGameServices::record(Record r) {
+    ++counts_[static_cast<std::size_t>(r.call)];
+    calls_.push_back(std::move(r));
+    if (calls_.size() > kKeptCalls) {
+        calls_.pop_front();
+    }
 }
 
 } // namespace engine

@@ -1,11 +1,14 @@
-// The game service of headless runs and tests: keeps no achievements or scores, records every
-// call in order and answers with configurable results, so a test can check exactly what the
-// game asked for. Callbacks run before the call returns.
+// The game service of headless runs and tests: keeps no achievements or scores, records the
+// latest calls in order and counts every call, and answers with configurable results, so a
+// test can check exactly what the game asked for. Callbacks run before the call returns. The
+// record is bounded, so a long headless run does not grow with every report it makes.
 #pragma once
 
 #include "engine/services/GameServices.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -56,17 +59,22 @@ class HeadlessGameServices : public GameServices {
     std::vector<LeaderboardStatus> leaderboards() const override { return {}; }
     std::vector<ScoreEntry> leaderboard(const std::string&) const override { return {}; }
 
-    /// Every call so far, in order.
-    const std::vector<Record>& calls() const { return calls_; }
-    /// How many calls of one kind were made.
-    int count(Call call) const;
+    /// The most calls the record keeps; older ones are dropped, their counts kept.
+    static constexpr std::size_t kKeptCalls = 1000;
+
+    /// The latest calls (at most kKeptCalls), in order.
+    const std::deque<Record>& calls() const { return calls_; }
+    /// How many calls of one kind were made since the start.
+    int count(Call call) const { return counts_[static_cast<std::size_t>(call)]; }
     /// Whether initialize() and activate() have both been called.
     bool ready() const { return initialized_ && activated_; }
 
   private:
     void showView(Call call, GameServicesView view);
+    void record(Record r);
 
-    std::vector<Record> calls_;
+    std::deque<Record> calls_;
+    std::array<int, static_cast<std::size_t>(Call::ShowAchievements) + 1> counts_{};
     GameServicesView pendingView_ = GameServicesView::None;
     bool initialized_ = false;
     bool activated_ = false;

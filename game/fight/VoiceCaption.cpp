@@ -8,30 +8,22 @@
 #include "engine/ui/Text.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace game {
 
 void VoiceCaption::start() {
-    lines_.clear();
     const auto file = engine().assets().dataFile(linesFile);
     std::ifstream in(file, std::ios::binary);
-    const auto root = nlohmann::json::parse(in, nullptr, false, true);
-    if (!root.is_object() || !root.contains("fighters") || !root["fighters"].is_array()) {
-        engine::logOnce("VoiceCaption:" + file.string(), engine::LogLevel::Warning,
-                        file.string() + ": no voice lines to caption");
-        return;
+    std::string error = file.string() + ": cannot open the file";
+    std::stringstream text;
+    if (in) {
+        text << in.rdbuf();
     }
-    for (const auto& fighter : root["fighters"]) {
-        if (!fighter.is_object() || !fighter.contains("lines") || !fighter["lines"].is_object()) {
-            continue;
-        }
-        const std::string name = fighter.value("name", "");
-        for (const auto& [kind, line] : fighter["lines"].items()) {
-            if (line.is_object() && line.contains("clip") && line["clip"].is_string()) {
-                lines_[line["clip"].get<std::string>()] = {name, line.value("text", "")};
-            }
-        }
+    if (!in || !VoiceLines::parse(text.str(), file.string(), lines_, error)) {
+        lines_.clear();
+        engine::logOnce("VoiceCaption:" + file.string(), engine::LogLevel::Warning,
+                        error + "; the voice lines show no captions");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
+#include "game/fight/VoiceLines.h"
 
 #include <cstdint>
 #include <map>
@@ -40,11 +41,7 @@ class VoiceCaption : public engine::Component {
     static void reflect(engine::TypeBuilder<VoiceCaption> t);
 
   private:
-    struct Line {
-        std::string speaker;
-        std::string text;
-    };
-    std::map<std::string, Line> lines_;
+    std::map<std::string, VoiceLines::Line> lines_;
     std::uint64_t shownRun_ = 0;
 };
 

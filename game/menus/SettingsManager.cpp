@@ -64,7 +64,9 @@ void SettingsManager::toggle(const char* key, engine::Image* button) {
 void SettingsManager::start() {
     showState(keys::kSound, volumebtn.get());
     showState(keys::kVibrate, vibratebtn.get());
-    engine::logInfo(std::to_string(LanguageSettings::langCheck(engine().store())));
+    // Makes sure a language selector is stored. Nothing reads the number yet, so it is not
+    // written to the log, where a bare "0" on every visit only puzzled whoever read it.
+    LanguageSettings::langCheck(engine().store());
 }
 
 void SettingsManager::VolumeBTN() {

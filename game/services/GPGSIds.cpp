@@ -1,6 +1,7 @@
 #include "game/services/GPGSIds.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/DataJson.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -108,8 +109,12 @@ const std::vector<std::pair<const char*, GPGSIds::Member>>& GPGSIds::leaderboard
 }
 
 bool GPGSIds::parse(const std::string& text, GPGSIds& out, std::string& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    if (std::string where, what; !engine::parseDataJson(text, root, where, what)) {
+        error = where + ": " + what;
+        return false;
+    }
+    if (!root.is_object()) {
         error = "not a JSON object";
         return false;
     }

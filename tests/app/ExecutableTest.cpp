@@ -1,5 +1,6 @@
 // The executable end to end: a headless run with a dump, the prefs command, a script error
-// that stops the run with its line and a non-zero exit, and where it finds its assets.
+// that stops the run with its line and a non-zero exit, where it finds its assets, and bad
+// arguments or failed writes that end the run with an error.
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -66,6 +67,29 @@ TEST(ExecutableTest, AScriptErrorStopsTheRunWithItsLine) {
         runGame("--headless --scene Demo --script '" + script.string() + "'", dir.path());
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("s.txt:3: unknown command 'fly'"), std::string::npos) << run.output;
+}
+
+TEST(ExecutableTest, BadArgumentsAndFailedWritesEndTheRunWithAnErrorNotASuccess) {
+    testing_support::TempDir dir;
+    const std::string demo = "--headless --scene Demo --frames 1 ";
+    const struct {
+        std::string args;
+        const char* message;
+    } cases[] = {
+        {"--data-dir '' " + demo, "--data-dir needs a folder"},
+        {"--headless --scene Demo --frames 4294967306", "--frames needs a whole number from 0"},
+        {"--headless --scene Demo --frames -1", "--frames needs a whole number"},
+        {"--seed 18446744073709551616 " + demo, "--seed needs a whole number"},
+        {demo + "--script '" + dir.path().string() + "'", "not a script file"},
+        {demo + "--script /dev/zero", "/dev/zero: not a script file"},
+        {demo + "--screenshot /dev/full", "cannot write /dev/full: No space left on device"},
+        {demo + "--dump /dev/full", "cannot write /dev/full: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = runGame(c.args, dir.path());
+        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << ": " << run.output;
+    }
 }
 
 TEST(ExecutableTest, AnUnknownSceneFailsToStart) {

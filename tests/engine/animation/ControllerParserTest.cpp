@@ -49,7 +49,7 @@ TEST(ControllerParser, BadDataNamesTheFileAndTheJsonPath) {
     };
     const std::string states = R"("states": [{"name": "Idle"}])";
     const Case cases[] = {
-        {"{\"states\": [", "/: not valid JSON"},
+        {"{\"states\": [", "/states: not valid JSON"},
         {"{}", "/: missing 'states'"},
         {R"({"states": [{"name": "Idle", "clip": "nope"}]})", "/states/0/clip"},
         {R"({"states": [{"name": "Idle", "speeed": 2}]})", "/states/0/speeed: unknown key"},

@@ -100,12 +100,64 @@ TEST_F(DataLoadingTest, BadDataFailsWithOneErrorNamingTheFileAndThePath) {
         {"bad vector", R"({"objects": [{"name": "A", "position": [0, "x"]}]})",
          "/objects/0/position/1: expected a number"},
         {"not JSON", "{objects: ", "bad.json: /: not valid JSON"},
+        {"number beyond a float", R"({"objects": [{"name": "A", "position": [1e39, 0]}]})",
+         "/objects/0/position/0: the number 1e+39 is beyond the usable range"},
+        {"mass beyond what physics can use", R"({"objects": [{"name": "A",
+            "components": [{"type": "Rigidbody2D", "mass": 3e7}]}]})",
+         "/objects/0/components/0/mass: the number 30000000.0 is beyond the usable range"},
+        {"whole number beyond an int",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "value": 4294967306}]}]})",
+         "/objects/0/components/0/value: the whole number 4294967306 is beyond"},
+        {"repeated key", R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
+         "/objects/0/name: the key 'name' appears twice in one object"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(game->loadSceneText(c.scene, "bad.json", &error)) << c.what;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(game->world().rootCount(), 0u) << c.what << ": nothing of a bad file is built";
+    }
+}
+
+TEST_F(DataLoadingTest, SizesThatWouldExhaustTheStackOrTheMemoryFailWithAClearError) {
+    // Ten thousand nested children once overflowed the stack.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 10000; ++i) {
+        deep += R"({"name": "n", "children": [)";
+    }
+    for (int i = 0; i < 10000; ++i) {
+        deep += "]}";
+    }
+    deep += "]}";
+    std::string crowdChildren;
+    for (int i = 0; i < 200; ++i) {
+        crowdChildren += std::string(i ? "," : "") + R"({"name": "c"})";
+    }
+    writeFile(dir.path() / "templates" / "Crowd.json",
+              R"({"template": "Crowd", "root": {"children": [)" + crowdChildren + "]}}");
+    game->assets().addTemplateFile("Crowd", dir.path() / "templates" / "Crowd.json");
+    std::string crowds;
+    for (int i = 0; i < 60; ++i) {
+        crowds += std::string(i ? "," : "") + R"({"template": "Crowd"})";
+    }
+    std::string components;
+    for (int i = 0; i < 65; ++i) {
+        components += std::string(i ? "," : "") + R"({"type": "Probe"})";
+    }
+    const struct {
+        std::string scene;
+        const char* expected;
+    } cases[] = {
+        {deep, "nested deeper than 64 levels"},
+        {R"({"objects": [)" + crowds + "]}", "more than 10000 objects in one file"},
+        {R"({"objects": [{"name": "A", "components": [)" + components + "]}]}",
+         "/objects/0/components: more than 64 components on one object"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(game->loadSceneText(c.scene, "big.json", &error)) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(game->world().rootCount(), 0u);
     }
 }
 

@@ -45,6 +45,9 @@ TEST(ScriptRunnerTest, AFailureStopsTheRunWithTheLineNumber) {
         {"tap Nowhere\n", "s.txt:1: no shown object named 'Nowhere'"},
         {"frames many\n", "s.txt:1: "},
         {"key space sideways\n", "s.txt:1: key state must be down or up"},
+        {"frames 4294967306\n", "s.txt:1: frames needs a whole number of frames from 0 to"},
+        {"wait 4e7\n", "s.txt:1: wait needs a number of seconds from 0 to"},
+        {"wait 1e39\n", "s.txt:1: wait needs a number of seconds"},
     };
     for (const Case& c : cases) {
         engine::ScriptRunner runner(*game);

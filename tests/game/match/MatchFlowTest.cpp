@@ -107,6 +107,44 @@ TEST(MatchFlow, FreeFightWithSoundHoldsTheFightForTheOpeningLinesAndThePanelForT
     }
 }
 
+/// The built assets seen through links, with one voice clip replaced by `wav`.
+void assetsWithVoice(const std::filesystem::path& into, const std::string& clip,
+                     const std::string& wav) {
+    namespace fs = std::filesystem;
+    const fs::path built = testing_support::builtAssets();
+    for (const auto& entry : fs::directory_iterator(built)) {
+        if (entry.path().filename() != "voice") {
+            fs::create_directory_symlink(entry.path(), into / entry.path().filename());
+        }
+    }
+    fs::create_directory(into / "voice");
+    for (const auto& entry : fs::directory_iterator(built / "voice")) {
+        if (entry.path().stem() != clip) {
+            fs::create_symlink(entry.path(), into / "voice" / entry.path().filename());
+        }
+    }
+    std::ofstream(into / "voice" / (clip + ".wav"), std::ios::binary) << wav;
+}
+
+TEST(MatchFlow, AVoiceClipWhoseHeaderLiesIsSilentAndTheFightStillStarts) {
+    // The header claims a rate of 1 Hz and 4 GB of samples: taken at its word the line would
+    // last for ages and the fight would never begin.
+    std::string liar("RIFF\xff\xff\xff\xffWAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0"
+                     "\x02\0\0\0\x02\0\x10\0data\xf0\xff\xff\xff",
+                     44);
+    liar += std::string(64, '\x11');
+    testing_support::TempDir dir;
+    assetsWithVoice(dir.path(), "Murnessa_open", liar);
+    MatchWorld w(dir.path());
+    w.sound(true);
+    w.freeFight(3, 12, 7);
+    w.open();
+    EXPECT_EQ(clipLength(w, "Murnessa_open"), 0.0f);
+    ASSERT_GT(w.runUntil([&] { return w.voiceLine() == "Stavro_open"; }, 5), 0)
+        << "the silent line ends at once and the opponent speaks";
+    ASSERT_GT(w.runUntil([&] { return CharacterSounds::gamestarts; }), 0);
+}
+
 TEST(MatchFlow, CampaignFightWithSoundStoresTheClockAtTheKnockOutAndShowsOnlyTheNextButton) {
     MatchWorld w;
     w.sound(true);

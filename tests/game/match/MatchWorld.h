@@ -37,9 +37,9 @@ namespace match_testing {
 
 class MatchWorld {
   public:
-    MatchWorld() {
+    explicit MatchWorld(const std::filesystem::path& assets = testing_support::builtAssets()) {
         game::registerGameComponents();
-        game = testing_support::makeEngine(testing_support::builtAssets());
+        game = testing_support::makeEngine(assets);
         for (const char* scene : {"FirstScene", "ArcadeScene"}) {
             const auto file = dir.path() / (std::string(scene) + ".json");
             std::ofstream(file) << R"({"scene": ")" << scene << R"(", "objects": []})";

@@ -66,13 +66,13 @@ TEST(SettingsTest, AValueThatIsNeitherOnNorOffIsLeftAloneWithOneLogLine) {
     EXPECT_EQ(log.count("'SoundOFFON' holds 'loud'"), 1);
 }
 
-TEST(SettingsTest, TheLanguageCheckCreatesTheSelectorOnceAndLogsIt) {
+TEST(SettingsTest, TheLanguageCheckCreatesTheSelectorOnceWithoutAStrayLogLine) {
     services_testing::CapturedLog log;
     MenuWorld world;
     world.open("Settings");
     EXPECT_TRUE(world.store().hasKey("lang"));
     EXPECT_EQ(world.store().getInt("lang"), 0);
-    ASSERT_EQ(log.count("info: 0"), 1) << "the number alone";
+    EXPECT_EQ(log.count("info: 0"), 0) << "no bare number in the log";
 
     world.store().setInt("lang", 4); // never written by the game, but read back as it is
     EXPECT_EQ(game::LanguageSettings::langCheck(world.store()), 4);
