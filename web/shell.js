@@ -90,6 +90,8 @@
     syncQueued = true;
     setTimeout(() => { syncQueued = false; syncStore(); }, 0);
   }
+  // True when every commit so far has reached IndexedDB (tests wait for it before a reload).
+  window.bbStoreIdle = () => !store.working && !syncQueued && !store.again;
   function mountStore() {
     FS.mkdir(dataDir);
     if (typeof indexedDB === 'undefined' || params.has('nostore')) {

@@ -1,0 +1,65 @@
+// Figures of the browser build in headless Chromium with a phone's screen (not a test: it
+// prints numbers and checks nothing). Run after scripts/web --build-only and the browser
+// test's npm install:
+//
+//   node bench/web/measure.mjs [SITE_DIR]
+//
+// - bytes to the menu: what the page downloads before the "tap to play" screen, as sent
+//   (compressed) by the build's own server;
+// - navigation to ready (the package loaded, the game able to start) unthrottled and with
+//   Chromium's 4x CPU throttling;
+// - a fight with the bot on both sides: frames per second over 10 s and the wasm and JS heaps.
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.join(here, '../..');
+const require = createRequire(path.join(root, 'tests/web/package.json'));
+const { chromium } = require('playwright-core');
+const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
+
+const server = spawn('python3', [path.join(root, 'scripts/web-serve.py'), site, '--port', '0', '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((resolve) => server.stdout.on('data', (c) => { const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c)); if (m) resolve(m[0]); }));
+const browser = await chromium.launch({ executablePath: process.env.BB_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function load(throttle, query) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const start = Date.now();
+  await page.goto(url + '?nosw=1' + (query || ''));
+  await page.waitForFunction(() => window.bbReady === true, null, { timeout: 120000, polling: 20 });
+  return { context, page, cdp, ms: Date.now() - start, bytes };
+}
+
+for (const throttle of [1, 4]) {
+  const { context, ms, bytes } = await load(throttle);
+  console.log(`${throttle}x CPU: navigation to ready ${ms} ms, ${(bytes / 1e6).toFixed(2)} MB downloaded`);
+  await context.close();
+}
+
+for (const throttle of [1, 4]) {
+  const { context, page, cdp } = await load(1, '&autoplay=1&scene=GameScene');
+  const box = await page.locator('#play').boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => { const d = window.bbDump(); return d && d.classFields['CharacterSounds.gamestarts'] === true; }, null, { timeout: 60000, polling: 200 });
+  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const fps = await page.evaluate(() => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const step = () => { frames++; if (performance.now() - start < 10000) requestAnimationFrame(step); else resolve(frames / ((performance.now() - start) / 1000)); };
+    requestAnimationFrame(step);
+  }));
+  const heap = await page.evaluate(() => ({ wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0 }));
+  console.log(`${throttle}x CPU: fight with the bot ${fps.toFixed(1)} fps; wasm heap ${(heap.wasm / 1e6).toFixed(1)} MB, JS heap ${(heap.js / 1e6).toFixed(1)} MB`);
+  await context.close();
+}
+await browser.close();
+server.kill();
