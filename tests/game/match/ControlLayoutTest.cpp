@@ -104,12 +104,9 @@ class FightLayout : public ::testing::Test {
                     << control << " covers " << fighter->name() << " " << where;
             }
         }
-        if (const char* folder = std::getenv("BB_LAYOUT_SHOTS")) {
-            std::string error;
-            std::string file = std::string(folder) + "/" + where + ".png";
-            std::replace(file.begin(), file.end(), ' ', '_');
-            ASSERT_TRUE(w.e().service<engine::Screenshotter>()->screenshot(file, error)) << error;
-        }
+        std::string file = where + ".png";
+        std::replace(file.begin(), file.end(), ' ', '_');
+        w.keepPicture(file);
     }
 };
 

@@ -24,8 +24,8 @@ class RenderingMixer : public engine::AudioMixer {
             if (voice.clip && voice.clip->samples.empty()) {
                 assets_.loadSamples(*voice.clip);
             }
-            heard = heard || !frame.voices.empty();
         }
+        heard = heard || !frame.voices.empty();
         mixer_.follow(frame);
         due_ += frame.frameTime * kRate;
         const int frames = static_cast<int>(due_);
@@ -77,8 +77,9 @@ TEST(FightMixTest, AWholeFightWithTheSoundOnNeverReachesTheLimiter) {
         ASSERT_TRUE(mix.heard);
         const double seconds = static_cast<double>(mix.samples) / 2 / RenderingMixer::kRate;
         RecordProperty("peak_dBFS", std::to_string(engine::LoudnessMeter::decibels(mix.peak)));
-        EXPECT_EQ(mix.overKnee, 0) << "peak " << engine::LoudnessMeter::decibels(mix.peak)
-                                   << " dBFS over " << seconds << " s of fight, playing " << mix.loudest;
+        EXPECT_EQ(mix.overKnee, 0)
+            << "peak " << engine::LoudnessMeter::decibels(mix.peak) << " dBFS over " << seconds
+            << " s of fight, playing " << mix.loudest;
         EXPECT_GT(mix.peak, 0.1f) << "the fight was heard";
     }
 }

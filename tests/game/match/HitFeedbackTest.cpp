@@ -42,10 +42,7 @@ wait 0.6
 json playFight(bool reduceMotion, const std::string& file) {
     MatchWorld w;
     w.store().setInt(game::keys::kReduceMotion, reduceMotion ? 1 : 0);
-    w.freeFight(3, 7, 0);
-    w.sound(false);
-    w.open();
-    w.waitForFight();
+    w.freeFightUnderWay();
     w.run(kFight);
     w.hitWithWeapon(w.ai(), 4.0f);
     w.frames(90);
@@ -107,10 +104,7 @@ float largestShake(MatchWorld& w, engine::Camera& camera, engine::Vec3 home, int
 
 TEST(HitFeedbackTest, AWeaponShakesHarderThanABlowAndTheHitFighterFlashes) {
     MatchWorld w;
-    w.freeFight(3, 7, 0);
-    w.sound(false);
-    w.open();
-    w.waitForFight();
+    w.freeFightUnderWay();
     engine::Camera& camera = *engine::Camera::main(w.e().world());
     const engine::Vec3 home = camera.object().localPosition();
     auto torso = [&w] {
@@ -119,7 +113,7 @@ TEST(HitFeedbackTest, AWeaponShakesHarderThanABlowAndTheHitFighterFlashes) {
     const engine::Color before = torso();
 
     w.ai().health = 50.0f;
-    w.frames(60); // that drop shakes too; let it settle
+    w.frames(60);          // that drop shakes too; let it settle
     w.ai().health = 48.0f; // as a punch takes it, seen after the physics step
     w.frames(1);
     EXPECT_LT(torso().g, before.g) << "flashing";
@@ -144,10 +138,7 @@ TEST(HitFeedbackTest, AKnockOutPushesTheCameraInUnderABannerUnlessMotionIsReduce
     for (bool reduce : {false, true}) {
         MatchWorld w;
         w.store().setInt(game::keys::kReduceMotion, reduce ? 1 : 0);
-        w.freeFight(3, 7, 0);
-        w.sound(false);
-        w.open();
-        w.waitForFight();
+        w.freeFightUnderWay();
         engine::Camera& camera = *engine::Camera::main(w.e().world());
         const float halfHeight = camera.halfHeight;
         w.hitWithWeapon(w.ai(), 4.0f);
@@ -160,12 +151,7 @@ TEST(HitFeedbackTest, AKnockOutPushesTheCameraInUnderABannerUnlessMotionIsReduce
         } else {
             EXPECT_LT(camera.halfHeight, 0.9f * halfHeight);
         }
-        if (const char* folder = std::getenv("BB_LAYOUT_SHOTS")) {
-            std::string error;
-            const std::string file =
-                std::string(folder) + (reduce ? "/knockout_still.png" : "/knockout.png");
-            ASSERT_TRUE(w.e().service<engine::Screenshotter>()->screenshot(file, error)) << error;
-        }
+        w.keepPicture(reduce ? "knockout_still.png" : "knockout.png");
     }
 }
 
@@ -173,10 +159,7 @@ TEST(HitFeedbackTest, SparksBurstOutAndStayStillWithReduceMotion) {
     for (bool reduce : {false, true}) {
         MatchWorld w;
         w.store().setInt(game::keys::kReduceMotion, reduce ? 1 : 0);
-        w.freeFight(3, 7, 0);
-        w.sound(false);
-        w.open();
-        w.waitForFight();
+        w.freeFightUnderWay();
         w.hitWithWeapon(w.ai(), 40.0f);
         w.frames(2);
         engine::Object* spark = w.named("HitWeaponEffect(Clone)");
@@ -185,10 +168,8 @@ TEST(HitFeedbackTest, SparksBurstOutAndStayStillWithReduceMotion) {
         engine::Object* shard = spark->findChild("Shard1");
         const float shardEarly = shard->localPosition().x;
         w.frames(4);
-        if (const char* folder = std::getenv("BB_LAYOUT_SHOTS"); folder && !reduce) {
-            std::string error;
-            const std::string file = std::string(folder) + "/spark.png";
-            ASSERT_TRUE(w.e().service<engine::Screenshotter>()->screenshot(file, error)) << error;
+        if (!reduce) {
+            w.keepPicture("spark.png");
         }
         w.frames(4);
         if (reduce) {

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScreenLocator.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
@@ -26,6 +27,7 @@
 #include "game/shell/PrefKeys.h"
 #include "support/TestEngine.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -100,6 +102,23 @@ class MatchWorld {
             }
         }
         return -1;
+    }
+    /// A free fight between roster fighters 3 and 7 with the sound off, run until it has begun.
+    void freeFightUnderWay() {
+        freeFight(3, 7, 0);
+        sound(false);
+        open();
+        waitForFight();
+    }
+    /// Writes a picture of the screen to BB_LAYOUT_SHOTS/`name` when that variable names a
+    /// folder, so a person can look at what a test saw.
+    void keepPicture(const std::string& name) {
+        if (const char* folder = std::getenv("BB_LAYOUT_SHOTS")) {
+            std::string error;
+            auto* shooter = game->service<engine::Screenshotter>();
+            ASSERT_TRUE(shooter && shooter->screenshot(std::string(folder) + "/" + name, error))
+                << error;
+        }
     }
     /// Runs until the fight has begun.
     void waitForFight() {

@@ -16,15 +16,6 @@ using match_testing::MatchWorld;
 const char* const kArcade = "/Overlay/GameOverArcade/Panel/";
 const char* const kNormal = "/Overlay/GameOverNormal/Panel/";
 
-/// Keeps a picture of the panel when BB_LAYOUT_SHOTS names a folder.
-void keepPicture(MatchWorld& w, const char* name) {
-    if (const char* folder = std::getenv("BB_LAYOUT_SHOTS")) {
-        std::string error;
-        const std::string file = std::string(folder) + "/" + name;
-        ASSERT_TRUE(w.e().service<engine::Screenshotter>()->screenshot(file, error)) << error;
-    }
-}
-
 /// A thrown weapon of the named kind appears on the target's body; the next physics step
 /// judges it.
 void throwAt(MatchWorld& w, game::CharacterMovement& target, const char* projectile) {
@@ -86,7 +77,7 @@ TEST(ResultsTest, ACampaignWinShowsTheFiguresTheNewTotalAndTheNextOpponent) {
     EXPECT_EQ(w.label(panel + "NextOpponent/Name"), game::Roster::byIndex(13)->name);
     EXPECT_EQ(w.picture(panel + "NextOpponent/Portrait"), "Yarlo_portrait");
     EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("FightStats")), "music_map");
-    keepPicture(w, "results_campaign.png");
+    w.keepPicture("results_campaign.png");
 }
 
 TEST(ResultsTest, ACampaignLossOffersTheSameOpponentAgainAndKeepsTheOldTotal) {
@@ -102,10 +93,7 @@ TEST(ResultsTest, ACampaignLossOffersTheSameOpponentAgainAndKeepsTheOldTotal) {
 
 TEST(ResultsTest, AFreeFightShowsItsFiguresAndWithTheSoundOffStaysSilent) {
     MatchWorld w;
-    w.freeFight(3, 7, 0);
-    w.sound(false);
-    w.open();
-    w.waitForFight();
+    w.freeFightUnderWay();
     w.frames(30);
     w.hitWithWeapon(w.ai(), 4.0f);
     ASSERT_GT(w.runUntil([&w] { return w.match().completefight; }), 0);
@@ -117,7 +105,7 @@ TEST(ResultsTest, AFreeFightShowsItsFiguresAndWithTheSoundOffStaysSilent) {
     EXPECT_EQ(w.label(panel + "Stats/Health/Value"),
               std::to_string(static_cast<int>(std::ceil(w.player().health))));
     EXPECT_FALSE(w.component<engine::AudioSource>("FightStats")->isPlaying());
-    keepPicture(w, "results_free.png");
+    w.keepPicture("results_free.png");
 }
 
 } // namespace
