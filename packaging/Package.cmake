@@ -30,4 +30,7 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # The assets hardly compress any further (PNG, MP4 and noisy WAV): xz makes the package only 6%
 # smaller than gzip but takes five times as long (70 s against 14 s on one core).
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PackageCheck.cmake
+    INPUT ${CMAKE_CURRENT_SOURCE_DIR}/PackageCheck.cmake.in)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/PackageCheck.cmake)
 include(CPack)
