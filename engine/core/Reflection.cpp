@@ -30,6 +30,8 @@ const char* fieldKindName(FieldKind kind) {
         return "clip";
     case FieldKind::List:
         return "list";
+    case FieldKind::Enum:
+        return "word";
     }
     return "?";
 }

@@ -34,7 +34,11 @@ enum class FieldKind {
     ComponentLink,
     Sprite,
     Clip,
-    List
+    List,
+    /// A string that takes one of a few words, listed in FieldInfo::words (body types, fill
+    /// methods, sides): a typo fails the load with the allowed words instead of meaning
+    /// something by accident.
+    Enum
 };
 
 const char* fieldKindName(FieldKind kind);
@@ -58,7 +62,8 @@ struct FieldInfo {
     ListOps list;
     /// For component links: whether a component is of the linked class.
     bool (*accepts)(const Component*) = nullptr;
-    std::string linkedType; ///< for component links, a readable class name for errors
+    std::string linkedType;         ///< for component links, a readable class name for errors
+    std::vector<std::string> words; ///< for enumerations, the allowed words
 
     bool isStatic() const { return staticAddress != nullptr; }
     FieldKind valueKind() const { return kind == FieldKind::List ? elementKind : kind; }
@@ -73,12 +78,21 @@ struct MethodInfo {
     std::function<void(Component&, const MethodArg&)> call;
 };
 
+class Assets;
+
+/// A check of a component's loaded data that single fields cannot make (a button's calls name
+/// methods of their target). Run once the scene's links are resolved; on a fault it sets `at`
+/// (the field's path below the component, "onClickMethods/2") and `what`, and returns false.
+using DataCheck =
+    std::function<bool(const Component&, const Assets&, std::string& at, std::string& what)>;
+
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
     std::vector<MethodInfo> methods;
+    std::vector<DataCheck> checks;
 
     const FieldInfo* findField(const std::string& fieldName) const;
     const MethodInfo* findMethod(const std::string& methodName) const;
@@ -192,6 +206,22 @@ template <class T> class TypeBuilder {
         detail::describe<M>(f);
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A string field that takes only one of `words` in data.
+    template <class C>
+    TypeBuilder& choice(const std::string& name, std::string C::*member,
+                        std::vector<std::string> words) {
+        field(name, member);
+        type_.fields.back().kind = FieldKind::Enum;
+        type_.fields.back().words = std::move(words);
+        return *this;
+    }
+
+    /// A check of the loaded data, run when the scene or template has been built.
+    TypeBuilder& check(DataCheck check) {
+        type_.checks.push_back(std::move(check));
         return *this;
     }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -201,6 +202,7 @@ class Builder {
             }
             Component& made = object.addComponent(std::move(component));
             fillFields(made, *made.type(), c, at, object, /*skipType=*/true);
+            filled_.push_back({&made, at});
         }
     }
 
@@ -229,6 +231,7 @@ class Builder {
                 fail(at, "the object has no component '" + key + "' to change");
             }
             fillFields(*target, *target->type(), fields, at, object, /*skipType=*/false);
+            filled_.push_back({target, at});
         }
     }
 
@@ -272,6 +275,21 @@ class Builder {
             }
             *static_cast<std::string*>(address) = v.get<std::string>();
             return;
+        case FieldKind::Enum: {
+            const bool known = v.is_string() && std::find(f.words.begin(), f.words.end(),
+                                                          v.get<std::string>()) != f.words.end();
+            if (!known) {
+                std::string allowed;
+                for (const std::string& w : f.words) {
+                    allowed += (allowed.empty() ? "\"" : ", \"") + w + "\"";
+                }
+                fail(where,
+                     "expected one of " + allowed + ", found " +
+                         (v.is_string() ? "\"" + v.get<std::string>() + "\"" : jsonTypeName(v)));
+            }
+            *static_cast<std::string*>(address) = v.get<std::string>();
+            return;
+        }
         case FieldKind::Vec2: {
             const Vec3 p = vec3(v, where, 0.0f);
             *static_cast<Vec2*>(address) = {p.x, p.y};
@@ -311,6 +329,19 @@ class Builder {
                          where + "/" + std::to_string(i), owner);
             }
             return;
+        }
+    }
+
+    /// The checks that need the whole built data (links resolved), on every component the
+    /// data filled.
+    void runChecks() {
+        for (const FilledComponent& f : filled_) {
+            for (const DataCheck& check : f.component->type()->checks) {
+                std::string at, what;
+                if (!check(*f.component, assets_, at, what)) {
+                    fail(f.where + "/" + at, what);
+                }
+            }
         }
     }
 
@@ -419,6 +450,11 @@ class Builder {
     Assets& assets_;
     std::vector<PendingLink> links_;
     std::size_t objectsMade_ = 0;
+    struct FilledComponent {
+        const Component* component;
+        std::string where;
+    };
+    std::vector<FilledComponent> filled_;
 };
 
 std::string describe(const std::string& label, const DataError& e) {
@@ -472,6 +508,7 @@ bool SceneLoader::loadSceneText(const std::string& text, const std::string& labe
             builder.sceneRoots.push_back(out.roots.back().get());
         }
         builder.resolveLinks();
+        builder.runChecks();
     } catch (const DataError& e) {
         out.roots.clear();
         error = describe(label, e);
@@ -547,6 +584,7 @@ std::unique_ptr<Object> SceneLoader::loadTemplate(const std::filesystem::path& f
         }
         root->setName(name);
         builder.resolveLinks();
+        builder.runChecks();
         return root;
     } catch (const DataError& e) {
         error = describe(file.string(), e);

@@ -59,7 +59,7 @@ class Rigidbody2D final : public Component {
     void onDestroy() override;
 
     static void reflect(TypeBuilder<Rigidbody2D> t) {
-        t.field("bodyType", &Rigidbody2D::bodyType)
+        t.choice("bodyType", &Rigidbody2D::bodyType, {"dynamic", "kinematic", "static"})
             .field("mass", &Rigidbody2D::mass)
             .field("gravityScale", &Rigidbody2D::gravityScale)
             .field("fixedRotation", &Rigidbody2D::fixedRotation)

@@ -42,6 +42,7 @@ json value(const void* p, FieldKind kind, const FieldInfo& f) {
     case FieldKind::Float:
         return *static_cast<const float*>(p);
     case FieldKind::String:
+    case FieldKind::Enum:
         return *static_cast<const std::string*>(p);
     case FieldKind::Vec2: {
         const auto& v = *static_cast<const Vec2*>(p);

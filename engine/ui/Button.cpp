@@ -76,4 +76,43 @@ void Button::abandonHold() {
     releaseOne();
 }
 
+bool Button::checkCalls(const Component& c, const Assets& assets, std::string& at,
+                        std::string& what) {
+    const auto& b = static_cast<const Button&>(c);
+    struct Calls {
+        const char* moment;
+        const std::vector<Link<Object>>& targets;
+        const std::vector<std::string>& methods;
+        const std::vector<std::string>& args;
+    };
+    const Calls all[] = {{"onClick", b.onClickTargets, b.onClickMethods, b.onClickArgs},
+                         {"onPress", b.onPressTargets, b.onPressMethods, b.onPressArgs},
+                         {"onRelease", b.onReleaseTargets, b.onReleaseMethods, b.onReleaseArgs}};
+    for (const Calls& calls : all) {
+        for (std::size_t i = 0; i < calls.methods.size(); ++i) {
+            // A call without a target is reported when it is made: templates leave some open.
+            const Object* target = i < calls.targets.size() ? calls.targets[i].get() : nullptr;
+            if (!target) {
+                continue;
+            }
+            const std::string& method = calls.methods[i];
+            const MethodInfo* info = ButtonAction::findMethod(*target, method);
+            if (!info) {
+                at = std::string(calls.moment) + "Methods/" + std::to_string(i);
+                what = "no component of '" + target->path() + "' has a method '" + method +
+                       "'; its methods are: " + ButtonAction::methodNames(*target);
+                return false;
+            }
+            const std::string argument = i < calls.args.size() ? calls.args[i] : "";
+            std::string wanted;
+            if (!ButtonAction::argumentFits(argument, info->arg, assets, wanted)) {
+                at = std::string(calls.moment) + "Args/" + std::to_string(i);
+                what = "'" + method + "' takes " + wanted + ", not '" + argument + "'";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace engine

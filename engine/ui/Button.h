@@ -74,8 +74,14 @@ class Button : public Component {
             .field("onReleaseArgs", &Button::onReleaseArgs)
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
-            .field("disabledColor", &Button::disabledColor);
+            .field("disabledColor", &Button::disabledColor)
+            .check(&Button::checkCalls);
     }
+
+    /// The load-time check of the three call lists: each call with a target names a method
+    /// of one of the target's components, with an argument that method can take.
+    static bool checkCalls(const Component& c, const Assets& assets, std::string& at,
+                           std::string& what);
 
   private:
     /// Makes the calls; false if one of them removed this button (a scene loaded at once).

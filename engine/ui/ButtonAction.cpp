@@ -52,6 +52,50 @@ MethodArg convert(const std::string& text, ArgKind kind, EngineContext& engine,
 
 } // namespace
 
+const MethodInfo* ButtonAction::findMethod(const Object& target, const std::string& method) {
+    for (const auto& component : target.components()) {
+        const ComponentType* type = TypeRegistry::instance().typeOf(*component);
+        if (const MethodInfo* info = type ? type->findMethod(method) : nullptr) {
+            return info;
+        }
+    }
+    return nullptr;
+}
+
+bool ButtonAction::argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
+                                std::string& wanted) {
+    if (text.empty()) {
+        return true;
+    }
+    switch (kind) {
+    case ArgKind::Int:
+    case ArgKind::Float: {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        wanted = "a number";
+        return end == text.c_str() + text.size() && std::isfinite(value);
+    }
+    case ArgKind::Clip:
+        wanted = "a known sound clip";
+        return assets.clip(text) != nullptr;
+    case ArgKind::String:
+    case ArgKind::None:
+        return true;
+    }
+    return true;
+}
+
+std::string ButtonAction::methodNames(const Object& target) {
+    std::string names;
+    for (const auto& component : target.components()) {
+        const ComponentType* type = TypeRegistry::instance().typeOf(*component);
+        for (const MethodInfo& m : type ? type->methods : std::vector<MethodInfo>{}) {
+            names += (names.empty() ? "" : ", ") + m.name;
+        }
+    }
+    return names.empty() ? "none" : names;
+}
+
 void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) const {
     Object* object = target.get();
     const std::string where = "button '" + buttonPath + "' call '" + method + "'";
@@ -67,6 +111,7 @@ void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) con
             return;
         }
     }
+    // Scene data is checked at load, so this is a target whose components changed since.
     logOnce("button-method:" + where, LogLevel::Warning,
             where + ": no component of '" + object->path() + "' has that method");
 }

@@ -9,8 +9,11 @@
 
 namespace engine {
 
+class Assets;
 class EngineContext;
 class Object;
+struct MethodInfo;
+enum class ArgKind;
 
 struct ButtonAction {
     Link<Object> target;
@@ -22,6 +25,15 @@ struct ButtonAction {
     /// Makes the call. A missing target or a target without the method is logged once per
     /// button and method, and nothing is called.
     void run(EngineContext& engine, const std::string& buttonPath) const;
+
+    /// The method of that name on the first component of `target` that has it, or null.
+    static const MethodInfo* findMethod(const Object& target, const std::string& method);
+    /// Whether `text` converts to what a method of `kind` takes; if not, `wanted` says what
+    /// it should have been ("a number", "a known sound clip").
+    static bool argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
+                             std::string& wanted);
+    /// The names of every method the components of `target` offer, for error messages.
+    static std::string methodNames(const Object& target);
 
     /// Zips the three parallel lists of a button's data into actions; the method list sets
     /// the count, a missing target or argument counts as empty.

@@ -46,7 +46,7 @@ class Image : public Component {
         t.field("sprite", &Image::sprite)
             .field("color", &Image::color)
             .field("fillAmount", &Image::fillAmount_)
-            .field("fillMethod", &Image::fillMethod)
+            .choice("fillMethod", &Image::fillMethod, {"none", "horizontal", "vertical", "radial"})
             .field("fillOrigin", &Image::fillOrigin)
             .field("raycastTarget", &Image::raycastTarget);
     }

@@ -253,7 +253,7 @@ void CharacterMovement::reflect(engine::TypeBuilder<CharacterMovement> t) {
         .field("attackwep", &CharacterMovement::attackwep)
         .field("hand", &CharacterMovement::hand)
         .field("weapon", &CharacterMovement::weapon)
-        .field("AiOrPlayer", &CharacterMovement::AiOrPlayer)
+        .choice("AiOrPlayer", &CharacterMovement::AiOrPlayer, {"Player", "Ai"})
         .field("hiteffect", &CharacterMovement::hiteffect)
         .field("attackfist", &CharacterMovement::attackfist)
         .field("fist", &CharacterMovement::fist)

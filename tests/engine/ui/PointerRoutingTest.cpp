@@ -256,9 +256,9 @@ TEST_F(PointerRoutingTest, ACallThatReplacesTheSceneAtOnceEndsTheRoutingSafely) 
 
 TEST_F(PointerRoutingTest, CallArgumentsAreConvertedToWhatTheMethodTakes) {
     load(R"({"name": "Calls", "components": [{"type": "RectTransform"}, {"type": "Button",
-        "onClickTargets": ["/Log", "/Log", "/Log", "/Log", "/Log", null],
-        "onClickMethods": ["add", "add", "setNumber", "poke", "noSuchMethod", "poke"],
-        "onClickArgs": ["3", "4", "2.5", "", ""]}]})");
+        "onClickTargets": ["/Log", "/Log", "/Log", "/Log", null],
+        "onClickMethods": ["add", "add", "setNumber", "poke", "poke"],
+        "onClickArgs": ["3", "4", "2.5", ""]}]})");
     ui_testing::LogLines log;
     for (int i = 0; i < 2; ++i) {
         ui_testing::down(*game, 0, at(0, 0));
@@ -269,8 +269,43 @@ TEST_F(PointerRoutingTest, CallArgumentsAreConvertedToWhatTheMethodTakes) {
     EXPECT_EQ(recorder.total, 14);
     EXPECT_FLOAT_EQ(recorder.lastNumber, 2.5f);
     EXPECT_EQ(journal(), (Journal{"poke:log", "poke:log"}));
-    EXPECT_EQ(log.count("noSuchMethod"), 1) << "a missing method is reported once";
-    EXPECT_EQ(log.count("has no target"), 1);
+    EXPECT_EQ(log.count("has no target"), 1) << "a call without a target is reported once";
+}
+
+TEST_F(PointerRoutingTest, MisspeltCallsAndWordsFailTheLoadNamingFilePathAndTheAllowedNames) {
+    struct Case {
+        const char* what;
+        const char* fields; ///< the Button's (or Image's) fields of the one UI object
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"unknown method", R"("onClickTargets": ["/Log"], "onClickMethods": ["pokee"])",
+         "bad.json: /objects/1/children/0/components/1/onClickMethods/0: no component of '/Log' "
+         "has a method 'pokee'; its methods are: note, add, setNumber, poke, loadNow"},
+        {"unknown method on release",
+         R"("onReleaseTargets": [null, "/Log"], "onReleaseMethods": ["poke", "ad"])",
+         "/components/1/onReleaseMethods/1: no component of '/Log' has a method 'ad'"},
+        {"argument of the wrong kind",
+         R"("onPressTargets": ["/Log"], "onPressMethods": ["add"], "onPressArgs": ["three"])",
+         "/components/1/onPressArgs/0: 'add' takes a number, not 'three'"},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = uiScene(std::string(R"({"name": "B", "components": [
+            {"type": "RectTransform"}, {"type": "Button", )") +
+                                          c.fields + "}]}");
+        std::string error;
+        EXPECT_FALSE(game->loadSceneText(scene, "bad.json", &error)) << c.what;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(game->loadSceneText(uiScene(R"({"name": "Bar", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "fillMethod": "horizontall"}]})"),
+                                     "bad.json", &error));
+    EXPECT_NE(error.find("/objects/1/children/0/components/1/fillMethod: expected one of "
+                         "\"none\", \"horizontal\", \"vertical\", \"radial\", found "
+                         "\"horizontall\""),
+              std::string::npos)
+        << error;
 }
 
 } // namespace
