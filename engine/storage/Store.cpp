@@ -274,27 +274,24 @@ Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values
     db.trackLogSize();
     // The id is given once, inside a write transaction, so two copies opening a new file at
     // the same moment cannot give it two.
-    std::string id;
-    if (!db.exec("BEGIN IMMEDIATE") || !db.queryText("PRAGMA user_version", id)) {
+    const auto abandon = [&] {
         const int code = db.errorCode();
         const std::string reason = db.errorMessage();
         db.exec("ROLLBACK");
         return fail(code, reason);
+    };
+    std::string id;
+    if (!db.exec("BEGIN IMMEDIATE") || !db.queryText("PRAGMA user_version", id)) {
+        return abandon();
     }
     if (id == "0") {
         id = std::to_string(static_cast<std::int32_t>(newStoreId()));
         if (!db.exec("PRAGMA user_version=" + id)) {
-            const int code = db.errorCode();
-            const std::string reason = db.errorMessage();
-            db.exec("ROLLBACK");
-            return fail(code, reason);
+            return abandon();
         }
     }
     if (!db.exec("COMMIT")) {
-        const int code = db.errorCode();
-        const std::string reason = db.errorMessage();
-        db.exec("ROLLBACK");
-        return fail(code, reason);
+        return abandon();
     }
     connection.begin = db.prepare("BEGIN IMMEDIATE");
     connection.commit = db.prepare("COMMIT");
