@@ -173,6 +173,7 @@ void ClipBinding::applyField(const Target& target, float time) const {
         break;
     }
     }
+    target.field->notify(*component);
 }
 
 const AudioClip* ClipBinding::eventClip(std::size_t index) const {

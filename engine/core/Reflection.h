@@ -64,6 +64,16 @@ struct FieldInfo {
     bool (*accepts)(const Component*) = nullptr;
     std::string linkedType;         ///< for component links, a readable class name for errors
     std::vector<std::string> words; ///< for enumerations, the allowed words
+    /// Called after a write through the reflection (scene data, animation clips), so the
+    /// component can react once instead of a system comparing copies every frame.
+    std::function<void(Component&)> changed;
+
+    /// Tells the component that the field was written.
+    void notify(Component& c) const {
+        if (changed) {
+            changed(c);
+        }
+    }
 
     bool isStatic() const { return staticAddress != nullptr; }
     FieldKind valueKind() const { return kind == FieldKind::List ? elementKind : kind; }
@@ -206,6 +216,17 @@ template <class T> class TypeBuilder {
         detail::describe<M>(f);
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         type_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A field whose writes through the reflection call `onChange` on the component.
+    template <class C, class M, class H>
+    TypeBuilder& field(const std::string& name, M C::*member, void (H::*onChange)()) {
+        static_assert(std::is_base_of_v<H, T>);
+        field(name, member);
+        type_.fields.back().changed = [onChange](Component& c) {
+            (static_cast<T&>(c).*onChange)();
+        };
         return *this;
     }
 

@@ -249,6 +249,7 @@ class Builder {
                 fail(where + "/" + key, "component '" + type.name + "' has no field '" + key + "'");
             }
             setValue(f->address(c), f->kind, *f, value, where + "/" + key, owner);
+            f->notify(c);
         }
     }
 

@@ -45,7 +45,7 @@ class Image : public Component {
     static void reflect(TypeBuilder<Image> t) {
         t.field("sprite", &Image::sprite)
             .field("color", &Image::color)
-            .field("fillAmount", &Image::fillAmount_)
+            .field("fillAmount", &Image::fillAmount_, &Image::clampFillAmount)
             .choice("fillMethod", &Image::fillMethod, {"none", "horizontal", "vertical", "radial"})
             .field("fillOrigin", &Image::fillOrigin)
             .field("raycastTarget", &Image::raycastTarget);

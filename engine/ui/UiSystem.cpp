@@ -187,17 +187,6 @@ void UiSystem::pointerUp(EngineContext& engine, const PointerRecord& record) {
     button->endHold(targetAt(engine, record.position) == hold.target.get());
 }
 
-void UiSystem::draw(EngineContext& engine) {
-    // Images are found by their registered type (a pointer comparison), not by a cast of
-    // every live component every frame.
-    const ComponentType* imageType = TypeRegistry::instance().find("Image");
-    for (Component* c : engine.world().components()) {
-        if (c->type() == imageType) {
-            static_cast<Image*>(c)->clampFillAmount();
-        }
-    }
-}
-
 void UiSystem::sceneUnloading(EngineContext&) {
     for (auto& [id, hold] : holds_) {
         if (Button* button = hold.button.get()) {

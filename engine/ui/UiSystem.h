@@ -33,8 +33,6 @@ class UiSystem : public EngineSystem {
     explicit UiSystem(const Input& input) : input_(input) {}
 
     void beginFrame(EngineContext& engine) override;
-    /// Fill amounts written straight into the data are brought back into 0..1 before drawing.
-    void draw(EngineContext& engine) override;
     void sceneUnloading(EngineContext& engine) override;
 
     /// The object a pointer is held on, or null.

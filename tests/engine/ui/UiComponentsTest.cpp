@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndEveryFrame) {
+TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndOnEveryReflectedWrite) {
     engine::Image image;
     const float cases[][2] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {NAN, 0.0f}};
     for (const auto& c : cases) {
@@ -27,11 +27,11 @@ TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndEveryFrame) {
     float& stored = *static_cast<float*>(field->address(bar));
     EXPECT_EQ(stored, 1.0f) << "clamped when loaded";
 
-    // Written straight into the field, as an animation does: reads are clamped at once and
-    // the stored value by the next frame.
+    // Written through the reflection, as an animation clip does: the field's change hook
+    // clamps the stored value at once, with no system polling the images every frame.
     stored = -4.0f;
-    EXPECT_EQ(bar.fillAmount(), 0.0f);
-    game->runFrame();
+    EXPECT_EQ(bar.fillAmount(), 0.0f) << "reads are clamped whatever is stored";
+    field->notify(bar);
     EXPECT_EQ(stored, 0.0f);
     EXPECT_EQ(bar.fill(), engine::FillMethod::Horizontal);
 }
