@@ -4,16 +4,45 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace engine {
+namespace {
+
+/// Whether every chunk of the PNG lies inside the bytes, up to its end chunk. The decoder
+/// trusts a chunk's length and, past the end of the bytes, goes on reading nothing for as long
+/// as a damaged length says: a 64 KB file could hold the game for half a minute.
+bool chunksInside(const unsigned char* bytes, std::size_t size) {
+    std::size_t at = 8; // after the signature
+    while (size >= 12 && at <= size - 12) {
+        const std::uint32_t length = (std::uint32_t(bytes[at]) << 24) |
+                                     (std::uint32_t(bytes[at + 1]) << 16) |
+                                     (std::uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length > size - at - 12) {
+            return false;
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<std::size_t>(length); // length, type, data, checksum
+    }
+    return false;
+}
+
+} // namespace
 
 SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::string& why) {
     int width = 0;
     int height = 0;
     if (!checkPngHeader(bytes, size, width, height, why)) {
+        return nullptr;
+    }
+    if (!chunksInside(bytes, size)) {
+        why = "cannot decode: the file ends inside a chunk";
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));

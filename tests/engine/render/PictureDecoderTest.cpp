@@ -29,6 +29,14 @@ std::string claiming(std::string png, std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+/// The picture with the chunk after its header claiming 2 GB: the decoder would read on past
+/// the end for half a minute.
+std::string lyingChunk(std::string png) {
+    const std::size_t second = 8 + 12 + 13; // signature, then the header chunk
+    png.replace(second, 4, "\x7f\xff\xff\xff");
+    return png;
+}
+
 SDL_Surface* decode(const std::string& bytes, std::string& why) {
     return engine::decodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                  why);
@@ -52,6 +60,7 @@ TEST(PictureDecoder, DecodesARealPictureAndRefusesHugeOrDamagedOnes) {
         {"one side too long", claiming(png, 4097, 1), "4097x1 pixels"},
         {"no pixels", claiming(png, 0, 10), "0x10 pixels"},
         {"cut short", png.substr(0, png.size() / 2), "cannot decode"},
+        {"a chunk past the end", lyingChunk(png), "the file ends inside a chunk"},
         {"not a PNG", "GIF89a" + png.substr(6), "not a PNG picture"},
         {"too short to have a header", png.substr(0, 20), "not a PNG picture"},
     };
