@@ -2,6 +2,8 @@
 // drawing. The engine calls the hooks at fixed points of the frame order (docs/architecture.md).
 #pragma once
 
+#include <chrono>
+
 namespace engine {
 
 class EngineContext;
@@ -23,6 +25,10 @@ class EngineSystem {
     virtual void sceneUnloading(EngineContext&) {}
     /// A new scene has been built and its creation steps have run.
     virtual void sceneLoaded(EngineContext&) {}
+    /// Spare time between frames, up to `deadline`: work that can be done ahead (decoding
+    /// the pictures of scenes that may come next). Only a window's loop has any; it must not
+    /// change game state, so headless runs, which never idle, stay the same.
+    virtual void idle(EngineContext&, std::chrono::steady_clock::time_point /*deadline*/) {}
 };
 
 } // namespace engine

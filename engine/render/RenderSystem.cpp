@@ -8,10 +8,12 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -34,26 +36,129 @@ class RenderScreenshotter : public Screenshotter {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::draw(EngineContext& engine) {
+TextureCache* RenderSystem::cacheFor(EngineContext& engine) {
     RenderTarget* target = engine.service<RenderTarget>();
     if (!target) {
-        return;
+        return nullptr;
     }
     if (target != windowTarget_ || !windowCache_) {
         windowTarget_ = target;
         windowCache_ =
             std::make_unique<TextureCache>(target->renderer(), engine.assets().root() / "fonts");
     }
-    Screen screen = screenOf(engine);
-    screen.width = target->width();
-    screen.height = target->height();
-    drawScene(engine, *windowCache_, screen);
+    return windowCache_.get();
 }
 
-void RenderSystem::sceneUnloading(EngineContext&) {
-    // Pictures of the old scene are mostly not needed by the next one; reload on demand keeps
-    // memory flat on a phone.
+void RenderSystem::draw(EngineContext& engine) {
+    TextureCache* cache = cacheFor(engine);
+    if (!cache) {
+        return;
+    }
+    Screen screen = screenOf(engine);
+    screen.width = windowTarget_->width();
+    screen.height = windowTarget_->height();
+    drawScene(engine, *cache, screen);
+}
+
+void RenderSystem::sceneUnloading(EngineContext& engine) {
+    if (!windowCache_) {
+        return;
+    }
+    // Remembered for the scene's next visit: what it drew that its data did not name (a
+    // fighter made from a template, a picture an animation swaps in).
+    auto& drawn = drawnByScene_[engine.activeSceneName()];
+    std::vector<const Sprite*> now = windowCache_->takeDrawn();
+    drawn.insert(drawn.end(), now.begin(), now.end());
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+}
+
+void RenderSystem::sceneLoaded(EngineContext& engine) {
+    TextureCache* cache = cacheFor(engine);
+    if (!cache) {
+        return;
+    }
+    const std::string& scene = engine.activeSceneName();
+    ScenePictures pictures = scenePictures(engine.world());
+    std::vector<const Sprite*> now = pictures.shown;
+    auto remembered = drawnByScene_.find(scene);
+    if (remembered != drawnByScene_.end()) {
+        now.insert(now.end(), remembered->second.begin(), remembered->second.end());
+    }
+    std::vector<const Sprite*> keep = now;
+    keep.insert(keep.end(), pictures.hidden.begin(), pictures.hidden.end());
+    cache->trim(keep);
+    for (const Sprite* sprite : now) {
+        cache->prepare(*sprite);
+    }
+    // Hidden panels show later: their pictures first in the spare time, then the scenes this
+    // one names, then the rest.
+    ahead_ = std::move(pictures.hidden);
+    aheadNext_ = 0;
+    choicesAhead_.clear();
+    const ScenePlan plan = readScenePlan(engine.assets(), scene);
+    scenesToPlan_ = plan.nextScenes;
+    for (const std::string& name : engine.assets().sceneNames()) {
+        if (name != scene &&
+            std::find(scenesToPlan_.begin(), scenesToPlan_.end(), name) == scenesToPlan_.end()) {
+            scenesToPlan_.push_back(name);
+        }
+    }
+    scenesPlanned_ = 0;
+    ahead_.insert(ahead_.end(), plan.choices.begin(), plan.choices.end());
+}
+
+bool RenderSystem::planAhead(EngineContext& engine) {
+    if (scenesPlanned_ < scenesToPlan_.size()) {
+        const std::string& scene = scenesToPlan_[scenesPlanned_++];
+        ScenePlan plan = readScenePlan(engine.assets(), scene);
+        auto remembered = drawnByScene_.find(scene);
+        if (remembered != drawnByScene_.end()) {
+            ahead_.insert(ahead_.end(), remembered->second.begin(), remembered->second.end());
+        }
+        ahead_.insert(ahead_.end(), plan.pictures.begin(), plan.pictures.end());
+        choicesAhead_.insert(choicesAhead_.end(), plan.choices.begin(), plan.choices.end());
+        return true;
+    }
+    if (!choicesAhead_.empty()) {
+        ahead_.insert(ahead_.end(), choicesAhead_.begin(), choicesAhead_.end());
+        choicesAhead_.clear();
+        return true;
+    }
+    return false;
+}
+
+void RenderSystem::idle(EngineContext& engine, std::chrono::steady_clock::time_point deadline) {
+    TextureCache* cache = windowCache_.get();
+    if (!cache || engine.service<RenderTarget>() != windowTarget_) {
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    // Decoding ahead only fills the budget; it never pushes out what is there.
+    while (cache->pictureBytes() < cache->budgetBytes() && Clock::now() < deadline) {
+        if (aheadNext_ >= ahead_.size()) {
+            if (!planAhead(engine)) {
+                return;
+            }
+            continue;
+        }
+        const Sprite& next = *ahead_[aheadNext_];
+        if (cache->holds(next)) {
+            ++aheadNext_;
+            continue;
+        }
+        const auto left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (cache->decodeEstimate(next) > left) {
+            return;
+        }
+        cache->prepare(next);
+        ++aheadNext_;
+    }
+}
+
+void RenderSystem::dropTextures() {
     windowCache_.reset();
+    windowTarget_ = nullptr;
 }
 
 namespace {

@@ -6,11 +6,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <algorithm>
+#include <chrono>
+#include <set>
 
 namespace engine {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir)
-    : renderer_(renderer), fontDir_(std::move(fontDir)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir,
+                           std::size_t budgetBytes)
+    : renderer_(renderer), fontDir_(std::move(fontDir)), budgetBytes_(budgetBytes) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logOnce("ttf-init", LogLevel::Error,
                 std::string("text cannot be drawn: ") + TTF_GetError());
@@ -18,9 +22,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [sprite, texture] : pictures_) {
-        if (texture) {
-            SDL_DestroyTexture(texture);
+    for (auto& [sprite, picture] : pictures_) {
+        if (picture.texture) {
+            SDL_DestroyTexture(picture.texture);
         }
     }
     for (auto& [key, entry] : texts_) {
@@ -57,34 +61,97 @@ char opaqueMarker;
 
 SDL_Texture* TextureCache::texture(const Sprite& sprite) {
     auto it = pictures_.find(&sprite);
+    Picture* picture = nullptr;
     if (it != pictures_.end()) {
-        return it->second;
+        picture = &it->second;
+    } else {
+        ++decodesWhileDrawing_;
+        picture = &decode(sprite);
     }
-    SDL_Texture* t = nullptr;
+    picture->lastUse = frame_;
+    picture->drawn = true;
+    return picture->texture;
+}
+
+void TextureCache::prepare(const Sprite& sprite) {
+    if (!pictures_.count(&sprite)) {
+        decode(sprite).lastUse = frame_;
+    }
+}
+
+double TextureCache::decodeEstimate(const Sprite& sprite) const {
+    // Until something has been decoded: about 3 ns a decoded byte (a 1280x720 PNG in 11 ms).
+    const double perByte = decodedBytes_ > 0.0 ? decodeSeconds_ / decodedBytes_ : 3e-9;
+    return perByte * static_cast<double>(sprite.width) * sprite.height * 4.0;
+}
+
+TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
+    ++decodes_;
+    const auto started = std::chrono::steady_clock::now();
+    Picture picture;
     if (sprite.width <= 0) {
-        pictures_[&sprite] = t; // refused when the library was opened, and logged then
-        return t;
+        return pictures_[&sprite] = picture; // refused when the library was opened, and logged then
     }
     std::string why;
     SDL_Surface* argb = loadPicture(sprite.file, why);
     if (argb) {
-        t = SDL_CreateTextureFromSurface(renderer_, argb);
-        why = t ? why : SDL_GetError();
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+        why = picture.texture ? why : SDL_GetError();
     }
-    if (!t) {
+    if (!picture.texture) {
         logOnce("texture:" + sprite.name, LogLevel::Error,
                 "cannot load picture " + sprite.file.string() + ": " + why);
     } else {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        picture.bytes = static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h) * 4;
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         // The drawer copies a fully opaque picture without blending when it is not faded:
         // the same pixels, and in software a plain copy instead of a per-pixel blend.
         if (everyPixelOpaque(*argb)) {
-            SDL_SetTextureUserData(t, &opaqueMarker);
+            SDL_SetTextureUserData(picture.texture, &opaqueMarker);
         }
     }
     SDL_FreeSurface(argb);
-    pictures_[&sprite] = t;
-    return t;
+    pictureBytes_ += picture.bytes;
+    decodeSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    decodedBytes_ += static_cast<double>(sprite.width) * sprite.height * 4.0;
+    return pictures_[&sprite] = picture;
+}
+
+void TextureCache::trim(const std::vector<const Sprite*>& keep) {
+    if (pictureBytes_ <= budgetBytes_) {
+        return;
+    }
+    const std::set<const Sprite*> kept(keep.begin(), keep.end());
+    std::vector<std::pair<std::uint64_t, const Sprite*>> byAge;
+    for (const auto& [sprite, picture] : pictures_) {
+        if (!kept.count(sprite)) {
+            byAge.emplace_back(picture.lastUse, sprite);
+        }
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [age, sprite] : byAge) {
+        if (pictureBytes_ <= budgetBytes_) {
+            break;
+        }
+        auto it = pictures_.find(sprite);
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        pictureBytes_ -= it->second.bytes;
+        pictures_.erase(it);
+    }
+}
+
+std::vector<const Sprite*> TextureCache::takeDrawn() {
+    std::vector<const Sprite*> drawn;
+    for (auto& [sprite, picture] : pictures_) {
+        if (picture.drawn) {
+            drawn.push_back(sprite);
+            picture.drawn = false;
+        }
+    }
+    return drawn;
 }
 
 TTF_Font* TextureCache::font(int pixelSize, bool bold) {
@@ -133,6 +200,7 @@ SDL_Texture* TextureCache::text(const std::string& text, int pixelSize, bool bol
 }
 
 void TextureCache::endFrame() {
+    ++frame_;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
             SDL_DestroyTexture(it->second.texture);

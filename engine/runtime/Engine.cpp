@@ -135,6 +135,15 @@ void Engine::runFrame(float realSeconds) {
     }
 }
 
+void Engine::idle(std::chrono::steady_clock::time_point deadline) {
+    for (auto& s : systems_) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return;
+        }
+        s->idle(*this, deadline);
+    }
+}
+
 void Engine::runFrames(int count) {
     for (int i = 0; i < count && !quitRequested_; ++i) {
         runFrame(time_.headlessFrameTime);

@@ -35,6 +35,8 @@ class Engine : public EngineContext {
     void runFrame(float realSeconds = 0.0f);
     /// Runs `count` frames with the headless frame time.
     void runFrames(int count);
+    /// Hands spare time until `deadline` to the systems (a window's loop between frames).
+    void idle(std::chrono::steady_clock::time_point deadline);
 
   private:
     bool installScene(struct BuiltScene& built, const std::string& name);

@@ -9,14 +9,8 @@
 // - BM_AutoplayWholeFight: one whole fight from the scene load to the end panel (or 180 s of fight
 //   time), each from its own seed; the counter x_realtime is game time over wall time.
 //   Target: at least 1,000.
-#include "engine/core/Object.h"
-#include "engine/runtime/Engine.h"
-#include "engine/storage/Store.h"
-#include "game/fight/AutoplayBot.h"
-#include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
-#include "game/shell/PrefKeys.h"
-#include "support/BuiltGame.h"
+#include "support/FightGame.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,35 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kTimeLimit = 180.0f;
 
-std::unique_ptr<engine::Engine> makeFightEngine(std::uint64_t seed) {
-    game::AutoplayBot::enabled = true;
-    game::AutoplayBot::keepPlaying = false;
-    auto e = bench_support::makeBuiltGame(seed);
-    namespace keys = game::keys;
-    engine::Store& store = e->store();
-    store.setString(keys::kSound, keys::kOff);
-    store.setInt(keys::kTutorial, 1);
-    store.setString(keys::kArcadeOrNormal, keys::kNormal);
-    store.setInt(keys::kFighterChoose, 4);
-    store.setInt(keys::kFighterOponent, 12);
-    store.setInt(keys::kBackground, 7);
-    return e;
-}
-
 game::GameManager* manager(engine::Engine& e) {
     engine::Object* o = e.world().findPath("/GameManager");
     return o ? o->getComponent<game::GameManager>() : nullptr;
-}
-
-/// Loads the fight scene and runs it until the fight has begun; false if it does not load.
-bool startFight(engine::Engine& e) {
-    if (!e.loadSceneNow("GameScene")) {
-        return false;
-    }
-    for (int i = 0; i < 600 && !game::CharacterSounds::gamestarts; ++i) {
-        e.runFrame();
-    }
-    return game::CharacterSounds::gamestarts;
 }
 
 bool fightOver(engine::Engine& e) {
@@ -67,8 +35,8 @@ bool fightOver(engine::Engine& e) {
 }
 
 void BM_AutoplayFightFrame(benchmark::State& state) {
-    auto e = makeFightEngine(1);
-    if (!startFight(*e)) {
+    auto e = bench_support::makeFightGame(1);
+    if (!bench_support::startFight(*e)) {
         state.SkipWithError("the fight scene does not load");
         return;
     }
@@ -79,7 +47,7 @@ void BM_AutoplayFightFrame(benchmark::State& state) {
         if (fightOver(*e)) {
             state.PauseTiming();
             e->random().setSeed(++fights);
-            startFight(*e);
+            bench_support::startFight(*e);
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
@@ -96,7 +64,7 @@ void BM_AutoplayFightFrame(benchmark::State& state) {
 BENCHMARK(BM_AutoplayFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_AutoplayWholeFight(benchmark::State& state) {
-    auto e = makeFightEngine(1);
+    auto e = bench_support::makeFightGame(1);
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     std::uint64_t seed = 1;

@@ -54,7 +54,7 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     // haptic devices once they are gone, so the drawing's textures go first and the
     // services that use the window fall back to their headless stand-ins.
     if (auto* render = engine_.system<RenderSystem>()) {
-        render->sceneUnloading(engine_);
+        render->dropTextures();
     }
     engine_.setService<RenderTarget>(nullptr);
     engine_.setService<VideoPlayer>(std::make_shared<HeadlessVideoPlayer>(engine_.assets().root()));
@@ -115,11 +115,23 @@ void SdlWindowPlatform::run(Engine& engine, long frames) {
         const auto now = Clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
-        frame(elapsed);
+        const auto worked = frame(elapsed);
+        if (n == 0) {
+            // The start-up benchmark times the launch up to this line.
+            logInfo("first frame shown");
+        }
+        const auto frameEnd = now + std::chrono::microseconds(minimised_ ? 100000 : 16667);
+        // Spare time goes to work that can be done ahead (decoding the pictures of the scenes
+        // that may come next), leaving a margin for the next frame. With vsync the present has
+        // already waited: the next frame's own work must still fit before the next refresh.
+        const auto spareEnd = vsync_ && !minimised_
+                                  ? Clock::now() + std::chrono::microseconds(16667) - worked -
+                                        std::chrono::milliseconds(3)
+                                  : frameEnd - std::chrono::milliseconds(2);
+        engine.idle(spareEnd);
         if (!vsync_ || minimised_) {
             // Without vsync (or while nobody looks) hold the loop near 60 frames a second.
-            const float spent = std::chrono::duration<float>(Clock::now() - now).count();
-            const float rest = (minimised_ ? 0.1f : 1.0f / 60.0f) - spent;
+            const float rest = std::chrono::duration<float>(frameEnd - Clock::now()).count();
             if (rest > 0.0f) {
                 SDL_Delay(static_cast<Uint32>(rest * 1000.0f));
             }
@@ -127,10 +139,13 @@ void SdlWindowPlatform::run(Engine& engine, long frames) {
     }
 }
 
-void SdlWindowPlatform::frame(float elapsed) {
+std::chrono::steady_clock::duration SdlWindowPlatform::frame(float elapsed) {
+    const auto start = std::chrono::steady_clock::now();
     pumpEvents(engine_);
     engine_.runFrame(elapsed);
+    const auto worked = std::chrono::steady_clock::now() - start;
     SDL_RenderPresent(renderer_);
+    return worked;
 }
 
 void SdlWindowPlatform::installServices() {

@@ -7,6 +7,7 @@
 #include "engine/platform/PlatformSetup.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ class SdlWindowPlatform : public Platform {
     bool open(std::string& error);
     void run(Engine& engine, long frames) override;
     /// One frame: the events so far, the engine's frame of `elapsed` seconds, the picture.
-    void frame(float elapsed);
+    /// Gives how long the frame's work took before the picture was presented.
+    std::chrono::steady_clock::duration frame(float elapsed);
 
   protected:
     /// The device mixer, vibration, addresses, application control and game service.

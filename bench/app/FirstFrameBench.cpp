@@ -1,0 +1,125 @@
+// The game's start as a process, as a player launching it sees it: from starting the
+// executable (the dynamic loader, SDL, the window, the store, the first scene) to the first
+// menu frame shown in the window (the game logs "first frame shown" right after its first
+// present), and the headless `--frames 1` run from start to exit. Each iteration is a fresh
+// process on the same data folder.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string& dataFolder() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bbstart-XXXXXX").string();
+        return std::string(mkdtemp(pattern.data()));
+    }();
+    return folder;
+}
+
+/// Starts the game with `args`, its stderr on a pipe; the child's id, or -1.
+pid_t startGame(std::vector<std::string> args, int& errRead) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    args.insert(args.begin(), BB_GAME_EXE);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, BB_GAME_EXE, &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    errRead = fds[0];
+    return pid;
+}
+
+/// Reads the child's stderr until a line holds `marker` (true) or the pipe closes (false).
+bool waitForLine(int fd, const char* marker, std::string& seen) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.find(marker) != std::string::npos) {
+            return true;
+        }
+    }
+}
+
+void BM_StartToFirstMenuFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    for (auto _ : state) {
+        int err = -1;
+        const auto t0 = Clock::now();
+        const pid_t pid = startGame({"--scene", "FirstScene", "--data-dir", dataFolder()}, err);
+        std::string seen;
+        const bool shown = pid > 0 && waitForLine(err, "first frame shown", seen);
+        const auto t1 = Clock::now();
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        close(err);
+        if (!shown) {
+            state.SkipWithError(("no frame shown: " + seen).c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessOneFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        int err = -1;
+        const auto t0 = Clock::now();
+        const pid_t pid = startGame(
+            {"--headless", "--scene", "FirstScene", "--frames", "1", "--data-dir", dataFolder()},
+            err);
+        std::string seen;
+        waitForLine(err, "\x01", seen); // drains stderr until the game exits
+        int status = 0;
+        if (pid > 0) {
+            waitpid(pid, &status, 0);
+        }
+        const auto t1 = Clock::now();
+        close(err);
+        if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("the headless run failed: " + seen).c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_HeadlessOneFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+} // namespace

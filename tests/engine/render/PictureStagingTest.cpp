@@ -1,0 +1,184 @@
+// Pictures decoded before they are shown: which pictures a scene names, decoding them at the
+// scene's load, keeping shared ones across loads within the budget, remembering what a scene
+// picked while it ran, and decoding other scenes' pictures in spare time.
+#include "engine/core/Assets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ScenePictures.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Image.h"
+#include "support/TestEngine.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempDir;
+
+/// A software renderer on a surface, installed as the engine's render target.
+class SurfaceTarget : public engine::RenderTarget {
+  public:
+    SurfaceTarget() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    ~SurfaceTarget() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    SDL_Renderer* renderer() override { return renderer_; }
+    int width() const override { return 1280; }
+    int height() const override { return 720; }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+class PictureStagingTest : public ::testing::Test {
+  protected:
+    PictureStagingTest() : game_(testing_support::makeEngine(folder_.path())) {
+        target_ = std::make_shared<SurfaceTarget>();
+        game_->setService<engine::RenderTarget>(target_);
+        for (const char* name : {"menu", "button", "panel", "portraitA", "portraitB", "arena"}) {
+            addPicture(name);
+        }
+    }
+    ~PictureStagingTest() override {
+        game_->system<engine::RenderSystem>()->dropTextures();
+        game_->setService<engine::RenderTarget>(nullptr);
+    }
+
+    /// A 16×16 opaque picture written as a PNG.
+    void addPicture(const std::string& name) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+        const auto file = folder_.path() / (name + ".png");
+        IMG_SavePNG(s, file.string().c_str());
+        SDL_FreeSurface(s);
+        engine::Sprite sprite;
+        sprite.name = name;
+        sprite.file = file;
+        sprite.width = 16;
+        sprite.height = 16;
+        game_->assets().addSprite(sprite);
+    }
+
+    void addScene(const std::string& name, const std::string& json) {
+        const auto file = folder_.path() / (name + ".json");
+        std::ofstream(file) << json;
+        game_->assets().addSceneFile(name, file);
+    }
+
+    const engine::Sprite& sprite(const char* name) { return *game_->assets().sprite(name); }
+    engine::TextureCache& cache() { return *game_->system<engine::RenderSystem>()->windowCache(); }
+
+    /// A screen with a shown menu picture and button, and a hidden panel.
+    static std::string menuScene(const std::string& name, const std::string& extra = "") {
+        return R"({"scene": ")" + name + R"(", "objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Back", "components": [{"type": "RectTransform"},
+                 {"type": "Image", "sprite": "menu"}]},
+              {"name": "Button", "components": [{"type": "RectTransform"},
+                 {"type": "Image", "sprite": "button"}]},
+              {"name": "Panel", "active": false, "components": [{"type": "RectTransform"},
+                 {"type": "Image", "sprite": "panel"}]})" +
+               extra + "]}]}";
+    }
+
+    TempDir folder_;
+    std::unique_ptr<engine::Engine> game_;
+    std::shared_ptr<SurfaceTarget> target_;
+};
+
+TEST_F(PictureStagingTest, AScenesPicturesAreFoundShownHiddenAndFromItsFile) {
+    addScene("Menu", menuScene("Menu") + "");
+    addScene("Next", R"({"scene": "Next", "objects": [{"name": "Route",
+        "comment": "names the menu and a list of portraits",
+        "components": []}], "links": {"back": "Menu", "portraits": ["portraitA", "portraitB"],
+        "arena": "arena"}})");
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    const engine::ScenePictures found = engine::scenePictures(game_->world());
+    EXPECT_EQ(found.shown,
+              (std::vector<const engine::Sprite*>{&sprite("menu"), &sprite("button")}));
+    EXPECT_EQ(found.hidden, (std::vector<const engine::Sprite*>{&sprite("panel")}));
+
+    const engine::ScenePlan plan = engine::readScenePlan(game_->assets(), "Next");
+    EXPECT_EQ(plan.pictures, (std::vector<const engine::Sprite*>{&sprite("arena")}));
+    EXPECT_EQ(plan.choices,
+              (std::vector<const engine::Sprite*>{&sprite("portraitA"), &sprite("portraitB")}));
+    EXPECT_EQ(plan.nextScenes, (std::vector<std::string>{"Menu"}));
+    EXPECT_TRUE(engine::readScenePlan(game_->assets(), "Nowhere").pictures.empty());
+}
+
+TEST_F(PictureStagingTest, PicturesAreDecodedAtLoadAndKeptForTheNextScene) {
+    addScene("Menu", menuScene("Menu"));
+    addScene("Other", menuScene("Other", R"(, {"name": "Extra", "components": [
+        {"type": "RectTransform"}, {"type": "Image", "sprite": "arena"}]})"));
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    // Decoded by the load itself: the shown pictures, not the hidden panel's.
+    EXPECT_TRUE(cache().holds(sprite("menu")));
+    EXPECT_TRUE(cache().holds(sprite("button")));
+    EXPECT_FALSE(cache().holds(sprite("panel")));
+    game_->runFrames(2);
+    EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+
+    ASSERT_TRUE(game_->loadSceneNow("Other"));
+    game_->runFrames(2);
+    EXPECT_EQ(cache().decodes(), 3u) << "the shared menu and button are not decoded again";
+    EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+}
+
+TEST_F(PictureStagingTest, APicturePickedWhileTheSceneRunsIsPreparedOnItsNextVisit) {
+    addScene("Pick", menuScene("Pick"));
+    addScene("Menu", menuScene("Menu"));
+    auto pick = [&] {
+        ASSERT_TRUE(game_->loadSceneNow("Pick"));
+        // What a selection screen does in its start step: one of its choices goes on show.
+        game_->world().findPath("/Canvas/Back")->getComponent<engine::Image>()->sprite =
+            &sprite("portraitB");
+        game_->runFrames(1);
+    };
+    pick();
+    EXPECT_EQ(cache().decodesWhileDrawing(), 1u) << "the first visit could not know";
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    pick();
+    EXPECT_EQ(cache().decodesWhileDrawing(), 1u) << "the second visit prepared it at load";
+}
+
+TEST_F(PictureStagingTest, TrimDropsTheLeastRecentlyDrawnPicturesOverTheBudget) {
+    SurfaceTarget target;
+    // Room for two 16×16 pictures.
+    engine::TextureCache small(target.renderer(), folder_.path(), 2 * 16 * 16 * 4);
+    for (const char* name : {"menu", "button", "panel"}) {
+        small.texture(sprite(name));
+        small.endFrame();
+    }
+    EXPECT_EQ(small.pictureBytes(), 3u * 16 * 16 * 4);
+    small.trim({&sprite("menu")});
+    EXPECT_TRUE(small.holds(sprite("menu"))) << "kept: the next scene needs it";
+    EXPECT_FALSE(small.holds(sprite("button"))) << "the oldest of the rest goes first";
+    EXPECT_TRUE(small.holds(sprite("panel")));
+    EXPECT_EQ(small.pictureBytes(), 2u * 16 * 16 * 4);
+}
+
+TEST_F(PictureStagingTest, SpareTimeDecodesHiddenAndOtherScenesPictures) {
+    addScene("Menu", menuScene("Menu"));
+    addScene("Fight", R"({"scene": "Fight", "objects": [], "arena": "arena",
+        "fighters": ["portraitA", "portraitB"]})");
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    const std::size_t atLoad = cache().decodes();
+    game_->idle(std::chrono::steady_clock::now() - std::chrono::milliseconds(1));
+    EXPECT_EQ(cache().decodes(), atLoad) << "no spare time, no work";
+
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    for (const char* name : {"panel", "arena", "portraitA", "portraitB"}) {
+        EXPECT_TRUE(cache().holds(sprite(name))) << name;
+    }
+    EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+}
+
+} // namespace
