@@ -94,6 +94,13 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         return 1;
     }
 
+    if (!cmd.screenshot.empty()) {
+        // The picture at the end of the run is the last frame drawn, even when that frame's
+        // end loaded another scene.
+        if (auto* shooter = game.service<engine::Screenshotter>()) {
+            shooter->keepLastFrame();
+        }
+    }
     if (!cmd.script.empty()) {
         engine::ScriptRunner runner(game);
         if (!runner.runFile(cmd.script, error)) {

@@ -75,6 +75,8 @@ class EngineContext {
         hasPendingScene_ = true;
     }
     const std::string& activeSceneName() const { return activeScene_; }
+    /// Whether a scene load is waiting for the end of this frame.
+    bool sceneLoadPending() const { return hasPendingScene_; }
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

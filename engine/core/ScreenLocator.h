@@ -18,12 +18,17 @@ class ScreenLocator {
     virtual bool locate(const Object& object, Vec2& centre, Vec2& halfSize) = 0;
 };
 
-/// Takes a picture of the current frame. The render module provides it.
+/// Takes a picture of the last drawn frame. The render module provides it.
 class Screenshotter {
   public:
     virtual ~Screenshotter() = default;
-    /// Writes the last drawn frame as a PNG; false with a reason on failure.
+    /// Writes the last drawn frame as a PNG; false with a reason on failure. Between frames
+    /// the game looks as the last frame drew it, except after a frame end that removed objects
+    /// or loaded a scene; that frame is only kept once `keepLastFrame` has been asked for.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
+    /// From now on, keep the picture of every frame whose end changes what is shown (a
+    /// headless run draws nothing otherwise), so that `screenshot` can write it.
+    virtual void keepLastFrame() = 0;
 };
 
 } // namespace engine

@@ -267,6 +267,13 @@ void World::resumeRoutines() {
                     routines_.end());
 }
 
+bool World::removalsDue() const {
+    const auto due = [this](const DelayedRemoval& r) { return r.due <= now_ && r.target; };
+    return std::any_of(removals_.begin(), removals_.end(),
+                       [](const Link<Object>& o) { return o; }) ||
+           std::any_of(delayedRemovals_.begin(), delayedRemovals_.end(), due);
+}
+
 void World::processRemovals() {
     for (auto it = delayedRemovals_.begin(); it != delayedRemovals_.end();) {
         if (it->due <= now_) {

@@ -85,6 +85,8 @@ class World {
     void resumeRoutines();
     /// Carries out the removals requested so far (and delayed removals now due).
     void processRemovals();
+    /// Whether `processRemovals` would remove anything now.
+    bool removalsDue() const;
     /// Removes every object not kept across loads, now (for a scene load).
     void clearForSceneLoad();
 

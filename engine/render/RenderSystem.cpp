@@ -2,8 +2,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/EngineContext.h"
-#include "engine/core/Screen.h"
 #include "engine/core/FileWrite.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
@@ -25,6 +25,7 @@ class RenderScreenshotter : public Screenshotter {
     bool screenshot(const std::string& file, std::string& error) override {
         return system_.screenshot(engine_, file, error);
     }
+    void keepLastFrame() override { system_.keepLastFrame(); }
 
   private:
     EngineContext& engine_;
@@ -34,7 +35,10 @@ class RenderScreenshotter : public Screenshotter {
 } // namespace
 
 RenderSystem::RenderSystem() = default;
-RenderSystem::~RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    closeCanvas();
+}
 
 TextureCache* RenderSystem::cacheFor(EngineContext& engine) {
     RenderTarget* target = engine.service<RenderTarget>();
@@ -50,6 +54,15 @@ TextureCache* RenderSystem::cacheFor(EngineContext& engine) {
 }
 
 void RenderSystem::draw(EngineContext& engine) {
+    // Drawing comes before the frame end's removals and scene load: once they are done the
+    // world no longer looks as this frame showed it, so its picture is kept for a screenshot
+    // asked for before the next frame.
+    if (keepFrames_ && (engine.sceneLoadPending() || engine.world().removalsDue())) {
+        std::string error;
+        if (drawOffscreen(engine, error)) {
+            keptFrame_ = engine.time().frameCount;
+        }
+    }
     TextureCache* cache = cacheFor(engine);
     if (!cache) {
         return;
@@ -61,6 +74,7 @@ void RenderSystem::draw(EngineContext& engine) {
 }
 
 void RenderSystem::sceneUnloading(EngineContext& engine) {
+    canvasCache_.reset(); // the screenshot canvas loads the next scene's pictures afresh
     if (!windowCache_) {
         return;
     }
@@ -161,6 +175,48 @@ void RenderSystem::dropTextures() {
     windowTarget_ = nullptr;
 }
 
+bool RenderSystem::drawOffscreen(EngineContext& engine, std::string& error) {
+    const Screen& screen = screenOf(engine);
+    if (canvas_ && (canvas_->w != screen.width || canvas_->h != screen.height)) {
+        closeCanvas();
+    }
+    if (!canvas_) {
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32,
+                                                 SDL_PIXELFORMAT_RGB888);
+        if (!canvas_) {
+            error = std::string("cannot make a picture: ") + SDL_GetError();
+            return false;
+        }
+        canvasRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
+        if (!canvasRenderer_) {
+            error = std::string("cannot draw offscreen: ") + SDL_GetError();
+            closeCanvas();
+            return false;
+        }
+    }
+    if (!canvasCache_) {
+        canvasCache_ =
+            std::make_unique<TextureCache>(canvasRenderer_, engine.assets().root() / "fonts");
+    }
+    drawScene(engine, *canvasCache_, screen);
+    SDL_RenderFlush(canvasRenderer_);
+    keptFrame_ = 0; // the canvas holds the world as it stands now
+    return true;
+}
+
+void RenderSystem::closeCanvas() {
+    canvasCache_.reset(); // its textures belong to the renderer
+    if (canvasRenderer_) {
+        SDL_DestroyRenderer(canvasRenderer_);
+        canvasRenderer_ = nullptr;
+    }
+    if (canvas_) {
+        SDL_FreeSurface(canvas_);
+        canvas_ = nullptr;
+    }
+    keptFrame_ = 0;
+}
+
 namespace {
 
 /// Appends what SDL writes to the std::string behind the stream.
@@ -192,36 +248,18 @@ bool encodePng(SDL_Surface* surface, std::string& png) {
 } // namespace
 
 bool RenderSystem::screenshot(EngineContext& engine, const std::string& file, std::string& error) {
-    const Screen& screen = screenOf(engine);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!surface) {
-        error = std::string("cannot make a picture: ") + SDL_GetError();
+    const bool keptIsLast = canvas_ && keptFrame_ != 0 && keptFrame_ == engine.time().frameCount;
+    if (!keptIsLast && !drawOffscreen(engine, error)) {
         return false;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    bool ok = renderer != nullptr;
-    if (ok) {
-        {
-            TextureCache cache(renderer, engine.assets().root() / "fonts");
-            drawScene(engine, cache, screen);
-            SDL_RenderFlush(renderer);
-        }
-        SDL_DestroyRenderer(renderer);
-        // An RGB surface has no alpha to come out half-transparent in the file. The picture is
-        // made in memory and written in one checked step.
-        std::string png;
-        ok = encodePng(surface, png);
-        if (!ok) {
-            error = "cannot make " + file + ": " + IMG_GetError();
-        } else {
-            ok = writeWholeFile(file, png, error);
-        }
-    } else {
-        error = std::string("cannot draw offscreen: ") + SDL_GetError();
+    // An RGB surface has no alpha to come out half-transparent in the file. The picture is
+    // made in memory and written in one checked step.
+    std::string png;
+    if (!encodePng(canvas_, png)) {
+        error = "cannot make " + file + ": " + IMG_GetError();
+        return false;
     }
-    SDL_FreeSurface(surface);
-    return ok;
+    return writeWholeFile(file, png, error);
 }
 
 void installRenderSystem(EngineContext& engine) {

@@ -11,10 +11,14 @@
 
 #include "engine/core/EngineSystem.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -37,8 +41,13 @@ class RenderSystem : public EngineSystem {
     /// The window's texture cache, or null before anything was drawn or prepared.
     TextureCache* windowCache() const { return windowCache_.get(); }
 
-    /// Draws the current state offscreen at the game's screen size and writes it as a PNG.
+    /// Writes the last drawn frame as a PNG at the game's screen size: the kept picture of
+    /// the last frame if its end changed what is shown, else the world as it stands, which is
+    /// what that frame drew.
     bool screenshot(EngineContext& engine, const std::string& file, std::string& error);
+    /// Keeps, from now on, the picture of each frame whose end removes objects or loads a
+    /// scene (drawn offscreen before the change).
+    void keepLastFrame() { keepFrames_ = true; }
 
   private:
     /// The cache of the platform's render target, made or remade for it; null headless.
@@ -46,6 +55,10 @@ class RenderSystem : public EngineSystem {
 
     /// Adds the next scene's plan to the pictures decoded ahead; false when every scene is in.
     bool planAhead(EngineContext& engine);
+
+    /// Draws the world as it stands now onto the offscreen canvas; false with `error` set.
+    bool drawOffscreen(EngineContext& engine, std::string& error);
+    void closeCanvas();
 
     std::unique_ptr<TextureCache> windowCache_;
     /// Pictures to decode in spare time, in order: the running scene's hidden ones, then
@@ -58,6 +71,13 @@ class RenderSystem : public EngineSystem {
     /// What each scene drew on its earlier visits, by scene name.
     std::map<std::string, std::vector<const Sprite*>> drawnByScene_;
     RenderTarget* windowTarget_ = nullptr;
+    bool keepFrames_ = false;
+    // The offscreen canvas for screenshots, kept between them so its textures are loaded once
+    // per scene. It holds frame `keptFrame_`'s picture, or (0) the world when last drawn.
+    SDL_Surface* canvas_ = nullptr;
+    SDL_Renderer* canvasRenderer_ = nullptr;
+    std::unique_ptr<TextureCache> canvasCache_;
+    std::uint64_t keptFrame_ = 0;
 };
 
 } // namespace engine

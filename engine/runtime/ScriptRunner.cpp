@@ -64,6 +64,19 @@ bool ScriptRunner::runFile(const std::filesystem::path& file, std::string& error
 }
 
 bool ScriptRunner::runText(const std::string& text, const std::string& label, std::string& error) {
+    // A screenshot writes the last drawn frame; a headless run keeps its frames only when
+    // asked, so it is asked before the first frame of a script that takes any.
+    std::istringstream scan(text);
+    for (std::string line; std::getline(scan, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string verb;
+        if (words >> verb && verb == "screenshot") {
+            if (auto* shooter = engine_.service<Screenshotter>()) {
+                shooter->keepLastFrame();
+            }
+            break;
+        }
+    }
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -192,7 +205,9 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
             error = "this run draws nothing to take a screenshot of";
             return false;
         }
-        return shooter->screenshot(args[0], error);
+        const bool written = shooter->screenshot(args[0], error);
+        shooter->keepLastFrame(); // for the screenshots of later lines
+        return written;
     }
     if (verb == "quit") {
         quit_ = true;

@@ -4,6 +4,8 @@
 #include "Probe.h"
 #include "support/TestEngine.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +71,54 @@ TEST(ScriptRunnerTest, KeysReachTheInputAndQuitEndsTheScript) {
     EXPECT_FLOAT_EQ(game->input().axis("Horizontal"), 1.0f);
     EXPECT_TRUE(runner.quitRequested());
     EXPECT_EQ(game->time().frameCount, 1u);
+}
+
+} // namespace
+
+namespace {
+
+/// The colour at the centre of a PNG as 0xRRGGBB.
+std::uint32_t centreColour(const std::string& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
+        return 0;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(rgb->pixels) +
+                                                             (rgb->h / 2) * rgb->pitch);
+    const std::uint32_t colour = row[rgb->w / 2] & 0xffffff;
+    SDL_FreeSurface(rgb);
+    return colour;
+}
+
+TEST(ScriptRunnerTest, AScreenshotShowsTheLastDrawnFrameEvenWhenItsEndLoadedAnotherScene) {
+    testing_support::TempDir dir;
+    for (const auto& [scene, colour] :
+         {std::pair<const char*, const char*>{"Red", "[1, 0, 0, 1]"}, {"Blue", "[0, 0, 1, 1]"}}) {
+        std::filesystem::create_directories(dir.path() / "scenes");
+        std::ofstream(dir.path() / "scenes" / (std::string(scene) + ".json"))
+            << R"({"scene": ")" << scene
+            << R"(", "objects": [{"name": "Camera", "tag": "MainCamera",
+                "components": [{"type": "Camera", "backgroundColor": )"
+            << colour << "}]}]}";
+    }
+    auto game = testing_support::makeEngine(dir.path());
+    ASSERT_TRUE(game->loadSceneNow("Red"));
+    game->runFrames(2);
+    // The next frame draws the red scene, and its end loads the blue one.
+    game->loadScene("Blue");
+    const std::string shot = (dir.path() / "shot.png").string();
+    const std::string next = (dir.path() / "next.png").string();
+    engine::ScriptRunner runner(*game);
+    std::string error;
+    ASSERT_TRUE(runner.runText("frames 1\nexpect-scene Blue\nscreenshot " + shot +
+                                   "\nframes 1\nscreenshot " + next + "\n",
+                               "s.txt", error))
+        << error;
+    EXPECT_EQ(centreColour(shot), 0xff0000u) << "the frame drawn before the scene change";
+    EXPECT_EQ(centreColour(next), 0x0000ffu) << "the new scene's first drawn frame";
 }
 
 } // namespace
