@@ -101,8 +101,10 @@ async function openGame(page, url) {
   await page.waitForFunction(() => window.bbReady === true, null, { timeout: 60000 });
   await page.touchscreen.tap(422, (await page.locator('#play').boundingBox()).y + 10);
   await page.waitForSelector('#film:not([hidden])', { timeout: 10000 }).catch(() => {});
+  // The skipping tap goes to the top left corner, where the menu has no button, in case the
+  // film has just ended by itself and the tap reaches the menu instead.
   if (await page.locator('#film:not([hidden])').count()) {
-    await page.touchscreen.tap(422, 195);
+    await page.touchscreen.tap(100, 30);
   }
 }
 
@@ -116,7 +118,7 @@ test('the menu opens by touch: tap to play, the film skipped, the canvas letterb
   const box = await page.locator('#play').boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForSelector('#film:not([hidden])', { timeout: 10000 });
-  await page.touchscreen.tap(422, 195);
+  await page.touchscreen.tap(100, 30);
   const d = await scene(page, 'FirstScene');
   const canvas = await page.locator('#canvas').boundingBox();
   if (Math.abs(canvas.width / canvas.height - 16 / 9) > 0.01 || canvas.height > 390 || canvas.width > 844) {
