@@ -1,6 +1,7 @@
 // A whole campaign fight, played headless by the autoplay bot from a script, ends in the same
 // dump byte for byte whenever the seed and the script are the same; another seed plays
 // another fight.
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -13,7 +14,7 @@
 namespace {
 
 std::string runCampaignFight(const std::string& seed) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const std::string exe = std::string("'") + BB_GAME_EXE + "'";
     const std::string data = " --data-dir '" + dir.path().string() + "'";
     for (const char* pref :

@@ -1,6 +1,7 @@
 // The executable end to end: a headless run with a dump, the prefs command, a script error
 // that stops the run with its line and a non-zero exit, where it finds its assets, and bad
 // arguments or failed writes that end the run with an error.
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ RunResult runGame(const std::string& args, const std::filesystem::path& dataDir,
 }
 
 TEST(ExecutableTest, TheDemoSceneRunsHeadlessAndDumps) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const auto dump = dir.path() / "out.json";
     const RunResult run =
         runGame("--headless --scene Demo --frames 10 --dump '" + dump.string() + "'", dir.path());
@@ -44,7 +45,7 @@ TEST(ExecutableTest, TheDemoSceneRunsHeadlessAndDumps) {
 }
 
 TEST(ExecutableTest, PrefsSetGetListAndReset) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     ASSERT_EQ(runGame("prefs set Party string Republican", dir.path()).exitCode, 0);
     ASSERT_EQ(runGame("prefs set FightOne float 61.5", dir.path()).exitCode, 0);
     EXPECT_EQ(runGame("prefs set FightOne int 1.5", dir.path()).exitCode, 2)
@@ -60,7 +61,7 @@ TEST(ExecutableTest, PrefsSetGetListAndReset) {
 }
 
 TEST(ExecutableTest, AScriptErrorStopsTheRunWithItsLine) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const auto script = dir.path() / "s.txt";
     std::ofstream(script) << "frames 2\nexpect-scene Demo\nfly away\n";
     const RunResult run =
@@ -70,7 +71,7 @@ TEST(ExecutableTest, AScriptErrorStopsTheRunWithItsLine) {
 }
 
 TEST(ExecutableTest, BadArgumentsAndFailedWritesEndTheRunWithAnErrorNotASuccess) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const std::string demo = "--headless --scene Demo --frames 1 ";
     const struct {
         std::string args;
@@ -93,7 +94,7 @@ TEST(ExecutableTest, BadArgumentsAndFailedWritesEndTheRunWithAnErrorNotASuccess)
 }
 
 TEST(ExecutableTest, AnUnknownSceneFailsToStart) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const RunResult run = runGame("--headless --scene Atlantis --frames 1", dir.path());
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scene named 'Atlantis'"), std::string::npos) << run.output;
@@ -112,7 +113,7 @@ class AssetFolderTest : public testing::Test {
         std::filesystem::create_directory_symlink(BB_TEST_ASSET_DIR, installedAssets);
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::filesystem::path exe = dir.path() / "bin" / "ballotbrawl";
     std::filesystem::path installedAssets = dir.path() / "share" / "ballotbrawl";
     const std::string demo = "--headless --scene Demo --frames 1";

@@ -6,9 +6,10 @@
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 #include "tests/engine/storage/FailingVfs.h"
-#include "tests/engine/storage/LogCapture.h"
 
 #include <chrono>
 #include <csignal>
@@ -48,7 +49,7 @@ double committedFightTime(engine::Database& reader) {
 }
 
 TEST(FaultInjectionTest, AKillRightAfterACampaignWinLosesNoCommittedValue) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     setPrefs(dir.path(), kCampaignFight);
     const auto file = dir.path() / engine::kStoreFileName;
 
@@ -75,7 +76,7 @@ TEST(FaultInjectionTest, AKillRightAfterACampaignWinLosesNoCommittedValue) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended by itself, status " << status;
     ASSERT_GT(seen, 0.0) << "no win was committed within a minute";
 
-    engine::testing::LogCapture log;
+    testing_support::LogCapture log;
     auto store = engine::Store::open(file);
     EXPECT_TRUE(store->persistent());
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
@@ -107,7 +108,7 @@ class SettingsOnAFillingDisk : public ::testing::Test {
         ASSERT_TRUE(runner.runText(script, "fault script", error)) << error;
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::filesystem::path file = dir.path() / engine::kStoreFileName;
     engine::testing::FailingVfs disk;
     std::unique_ptr<engine::Engine> game;
@@ -118,7 +119,7 @@ TEST_F(SettingsOnAFillingDisk, TheGameRunsOnAndSavesOnceThereIsRoomAgain) {
     ASSERT_TRUE(game->loadSceneNow("FirstScene"));
     run("frames 2\ntap SettingsButton\nframes 2\nexpect-scene Settings\n");
 
-    engine::testing::LogCapture log;
+    testing_support::LogCapture log;
     disk.fillDisk(dir.path());
     run("tap " + sound + "\nframes 2\n");
     EXPECT_EQ(game->store().getString("SoundOFFON"), "OFF");

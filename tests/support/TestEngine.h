@@ -7,7 +7,6 @@
 #include "engine/runtime/Modules.h"
 #include "engine/storage/Store.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,22 +36,5 @@ inline void loadScene(engine::Engine& e, const std::string& json,
     std::string error;
     ASSERT_TRUE(e.loadSceneText(json, label, &error)) << error;
 }
-
-/// A fresh temporary folder, removed when the object goes.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bbtest-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/runtime/Engine.h"
+#include "support/TempFolder.h"
 #include "tests/support/TestEngine.h"
 
 #include <filesystem>
@@ -94,35 +95,6 @@ class AnimProbe : public engine::Component {
     }
 };
 
-/// Collects log lines while alive.
-class LogLines {
-  public:
-    LogLines() {
-        engine::setLogLevel(engine::LogLevel::Info);
-        engine::setLogSink([this](engine::LogLevel, const std::string& l) { lines_.push_back(l); });
-    }
-    ~LogLines() { engine::setLogSink({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    /// Lines that contain every one of `parts`.
-    int count(std::initializer_list<std::string> parts) const {
-        int n = 0;
-        for (const auto& line : lines_) {
-            bool all = true;
-            for (const auto& p : parts) {
-                all = all && line.find(p) != std::string::npos;
-            }
-            n += all;
-        }
-        return n;
-    }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-  private:
-    std::vector<std::string> lines_;
-};
-
 /// A temporary asset folder with controller files, and a scene around an object "Door"
 /// carrying an Animator and an AnimProbe, with children "Panel/Hinge".
 class AnimationFixture : public ::testing::Test {
@@ -160,7 +132,7 @@ class AnimationFixture : public ::testing::Test {
     engine::Animator& animator() { return *door().getComponent<engine::Animator>(); }
     AnimProbe& probe() { return *door().getComponent<AnimProbe>(); }
 
-    testing_support::TempDir assets_;
+    testing_support::TempFolder assets_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 namespace {
 
 using animation_testing::AnimationFixture;
-using animation_testing::LogLines;
+using testing_support::LogCapture;
 
 class AnimatorCurves : public AnimationFixture {};
 
@@ -104,7 +105,7 @@ TEST_F(AnimatorCurves, MissingTargetsLogOnceAndTheRestOfTheClipPlays) {
             {"path": "Panel", "component": "AnimProbe", "field": "glow", "keys": [[0, 1]]},
             {"component": "AnimProbe", "field": "picture", "keys": [[0, "no_such_picture"]]},
             {"path": "Panel/Hinge", "property": "rotation.z", "keys": [[0, 30]]}]}}})json");
-    LogLines log;
+    LogCapture log;
     loadDoor("door_missing");
     eng().runFrames(5);
     loadDoor("door_missing"); // a second animator on the same controller

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@ namespace {
 
 using animation_testing::AnimationFixture;
 using animation_testing::AnimProbe;
-using animation_testing::LogLines;
+using testing_support::LogCapture;
 
 class AnimatorEvents : public AnimationFixture {};
 
@@ -102,7 +103,7 @@ TEST_F(AnimatorEvents, NamingAMethodNoComponentHasLogOnceAndOthersStillFire) {
         "clips": {"spin": {"length": 0.1, "loop": true, "events": [
             {"time": 0.05, "method": "noSuchMethod"},
             {"time": 0.05, "method": "hit"}]}}})json");
-    LogLines log;
+    LogCapture log;
     loadDoor("missing_method_events");
 
     eng().runFrames(60);

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 namespace {
 
 using animation_testing::AnimationFixture;
-using animation_testing::LogLines;
+using testing_support::LogCapture;
 
 class AnimatorTransitions : public AnimationFixture {};
 
@@ -172,7 +173,7 @@ TEST_F(AnimatorTransitions, ParametersSetInFrameAndPhysicsStepsActInTheSameFrame
 
 TEST_F(AnimatorTransitions, PlaySwitchesAtOnceAndUnknownNamesAreIgnored) {
     writeController("fighter_play", kFighter);
-    LogLines log;
+    LogCapture log;
     loadDoor("fighter_play");
     eng().runFrames(1);
 
@@ -189,7 +190,7 @@ TEST_F(AnimatorTransitions, PlaySwitchesAtOnceAndUnknownNamesAreIgnored) {
 
 TEST_F(AnimatorTransitions, UnknownOrMistypedParameterLogsOncePerName) {
     writeController("fighter_unknown", kFighter);
-    LogLines log;
+    LogCapture log;
     loadDoor("fighter_unknown");
 
     for (int i = 0; i < 3; ++i) {

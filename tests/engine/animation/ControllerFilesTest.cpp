@@ -1,4 +1,5 @@
 #include "engine/animation/AnimationSystem.h"
+#include "support/LogCapture.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 namespace {
 
 using animation_testing::AnimationFixture;
-using animation_testing::LogLines;
+using testing_support::LogCapture;
 
 class ControllerFiles : public AnimationFixture {
   protected:
@@ -44,7 +45,7 @@ TEST_F(ControllerFiles, ABadOrMissingFileLogsOneErrorAndLeavesTheAnimatorIdle) {
             writeController(c.controller, c.text);
         }
         engine_.reset();
-        LogLines log;
+        LogCapture log;
         loadDoor(c.controller);
         loadDoor(c.controller); // a second animator does not read the file again
         animator().setTrigger("Anything");

@@ -5,8 +5,8 @@
 #include "engine/audio/HeadlessAudioMixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <functional>
 #include <vector>
@@ -208,7 +208,7 @@ TEST_F(AudioSourceTest, ThePlayPositionSetsWhereTheClipStartsAndJumpsAPlayingCli
 }
 
 TEST_F(AudioSourceTest, PlayWithoutAClipDoesNothingAndSaysSoOnce) {
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     source->setClip(nullptr);
     source->play();
     source->play();

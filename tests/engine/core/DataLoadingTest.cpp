@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Dump.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -34,7 +35,7 @@ class DataLoadingTest : public ::testing::Test {
         game = testing_support::makeEngine(dir.path());
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
 };
 

@@ -2,6 +2,7 @@
 // scene loads, delayed calls and routines.
 #include "Probe.h"
 #include "engine/core/World.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -31,7 +32,7 @@ class LifecycleTest : public ::testing::Test {
         game = testing_support::makeEngine(dir.path());
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
 };
 

@@ -2,6 +2,7 @@
 #include "engine/runtime/ScriptRunner.h"
 
 #include "Probe.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <SDL2/SDL.h>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(ScriptRunnerTest, FramesWaitDumpAndSceneExpectations) {
     testing_support::Probe::registerOnce();
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     auto game = testing_support::makeEngine();
     testing_support::loadScene(
         *game,
@@ -94,7 +95,7 @@ std::uint32_t centreColour(const std::string& file) {
 }
 
 TEST(ScriptRunnerTest, AScreenshotShowsTheLastDrawnFrameEvenWhenItsEndLoadedAnotherScene) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     for (const auto& [scene, colour] :
          {std::pair<const char*, const char*>{"Red", "[1, 0, 0, 1]"}, {"Blue", "[0, 0, 1, 1]"}}) {
         std::filesystem::create_directories(dir.path() / "scenes");

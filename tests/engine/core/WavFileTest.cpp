@@ -3,8 +3,9 @@
 #include "engine/core/WavFile.h"
 
 #include "engine/core/Assets.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <cstring>
 #include <fstream>
@@ -107,13 +108,13 @@ TEST(WavFile, ImpossibleFormatsAreRefusedWithTheirReason) {
 }
 
 TEST(WavFile, ARefusedClipStaysInTheLibraryAsSilenceWithOneLogLine) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::filesystem::create_directories(dir.path() / "voice");
     std::ofstream(dir.path() / "voice" / "liar.wav", std::ios::binary)
         << wav({1, 1, 1, 2, 16, 0xFFFFFFF0u, 100});
     std::ofstream(dir.path() / "voice" / "huge_claim.wav", std::ios::binary)
         << wav({1, 1, 44100, 2, 16, 0xFFFFFFF0u, 88200});
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     engine::Assets assets(dir.path());
 
     const engine::AudioClip* liar = assets.clip("liar");

@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/services/LocalGameServices.h"
+#include "support/TempFolder.h"
 #include "tests/engine/platform/SdlTestDrivers.h"
 #include "tests/support/TestEngine.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-using testing_support::TempDir;
+using testing_support::TempFolder;
 
 /// Asks the application to quit from inside its third frame.
 class QuitOnThirdFrame : public engine::Component {
@@ -83,7 +84,7 @@ class SdlWindowPlatformTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowPlatformTest, DrawsFramesAndQuitsThroughAppControl) {
-    TempDir dir;
+    TempFolder dir;
     const engine::Sprite& square =
         game->assets().addSprite(writeSquare(dir.path(), {40, 200, 90, 255}));
     engine::World& world = game->world();
@@ -112,7 +113,7 @@ TEST_F(SdlWindowPlatformTest, DrawsFramesAndQuitsThroughAppControl) {
 }
 
 TEST_F(SdlWindowPlatformTest, WiderWindowLetterboxesTheGameScreen) {
-    TempDir dir;
+    TempFolder dir;
     // A green picture exactly the size of the game's screen, on a blue background.
     const engine::Sprite& screenSized =
         game->assets().addSprite(writeSquare(dir.path(), {0, 255, 0, 255}, 1280, 720));

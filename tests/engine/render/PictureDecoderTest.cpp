@@ -3,8 +3,9 @@
 #include "engine/render/PictureDecoder.h"
 
 #include "engine/core/Assets.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <SDL.h>
 #include <fstream>
@@ -74,11 +75,11 @@ TEST(PictureDecoder, DecodesARealPictureAndRefusesHugeOrDamagedOnes) {
 }
 
 TEST(PictureDecoder, TheLibraryKeepsARefusedPictureWithNoSizeAndSaysSoOnce) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::filesystem::create_directories(dir.path() / "art");
     std::ofstream(dir.path() / "art" / "poster.png", std::ios::binary)
         << claiming(realPicture(), 16000, 16000);
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     engine::Assets assets(dir.path());
     const engine::Sprite* poster = assets.sprite("poster");
     ASSERT_NE(poster, nullptr) << "scenes that show it still load";

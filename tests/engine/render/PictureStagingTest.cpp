@@ -7,6 +7,7 @@
 #include "engine/render/ScenePictures.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <SDL2/SDL.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-using testing_support::TempDir;
+using testing_support::TempFolder;
 
 /// A software renderer on a surface, installed as the engine's render target.
 class SurfaceTarget : public engine::RenderTarget {
@@ -89,7 +90,7 @@ class PictureStagingTest : public ::testing::Test {
                extra + "]}]}";
     }
 
-    TempDir folder_;
+    TempFolder folder_;
     std::unique_ptr<engine::Engine> game_;
     std::shared_ptr<SurfaceTarget> target_;
 };

@@ -6,8 +6,9 @@
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <cmath>
 #include <fstream>
@@ -83,7 +84,7 @@ class LocalGameServicesTest : public ::testing::Test {
         return {};
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     GameServicesCatalogue catalogue;
     std::int64_t clock = 1700000000; // 2023-11-14T22:13:20Z
     std::unique_ptr<engine::Store> store;
@@ -91,7 +92,7 @@ class LocalGameServicesTest : public ::testing::Test {
 };
 
 TEST_F(LocalGameServicesTest, SignInSucceedsOnceTheServiceIsSetUpAndCallsBackAtOnce) {
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     int answer = -1;
     service->signIn([&answer](bool ok) { answer = ok; });
     EXPECT_EQ(answer, 0) << "not initialised and activated yet";
@@ -165,7 +166,7 @@ TEST_F(LocalGameServicesTest, EachLeaderboardKeepsItsBestEntriesInItsOwnOrder) {
 
 TEST_F(LocalGameServicesTest, ReportsForUnknownIdsFailWithOneLogLineEach) {
     ready();
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     EXPECT_EQ(progress("no_such_achievement", 100.0), 0);
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("no_such_achievement"), 1);
@@ -241,10 +242,10 @@ TEST(GameServicesCatalogueTest, TheGamesCatalogueListsItsAchievementsAndTimeBoar
 }
 
 TEST(GameServicesCatalogueTest, InstallingTheLocalServiceNeedsTheCatalogueFile) {
-    testing_support::TempDir assets;
+    testing_support::TempFolder assets;
     auto game = testing_support::makeEngine(assets.path());
     {
-        services_testing::CapturedLog log;
+        testing_support::LogCapture log;
         EXPECT_FALSE(engine::installLocalGameServices(*game, game->store()));
         EXPECT_EQ(log.count("gameservices.json"), 1);
     }

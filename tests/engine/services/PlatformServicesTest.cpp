@@ -6,8 +6,9 @@
 #include "engine/services/HeadlessUrlOpener.h"
 #include "engine/services/HeadlessVibration.h"
 #include "engine/services/HeadlessVideoPlayer.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <fstream>
 
@@ -46,12 +47,12 @@ TEST(PlatformServicesTest, QuitEndsTheFrameLoop) {
 }
 
 TEST(PlatformServicesTest, VideoReturnsAtOnceAndAMissingFileIsLoggedOnce) {
-    testing_support::TempDir assets;
+    testing_support::TempFolder assets;
     std::filesystem::create_directories(assets.path() / "video");
     std::ofstream(assets.path() / "video" / "intro.mp4") << "not really a film";
     auto game = testing_support::makeEngine(assets.path());
     auto* video = game->service<engine::VideoPlayer>();
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     EXPECT_TRUE(video->play("video/intro.mp4"));
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(video->play("video/missing.mp4"));

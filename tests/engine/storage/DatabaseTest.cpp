@@ -1,6 +1,6 @@
 #include "engine/storage/Database.h"
 
-#include "tests/engine/storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <fstream>
@@ -18,7 +18,7 @@ class DatabaseTest : public ::testing::Test {
         ASSERT_TRUE(database.open(file)) << database.errorMessage();
     }
 
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     std::filesystem::path file = folder.path() / "test.db";
     Database database;
 };
@@ -137,7 +137,7 @@ TEST_F(DatabaseTest, OpeningAMissingFileWithoutCreateFails) {
 }
 
 TEST(DatabaseImmutableTest, ReadsAFileWhoseFolderNameLooksLikeUriSyntax) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     const auto awkward = folder.path() / "a b#c?d%41e&immutable=0";
     ASSERT_TRUE(std::filesystem::create_directory(awkward));
     const auto file = awkward / "x.db";

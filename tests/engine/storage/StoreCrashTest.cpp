@@ -6,7 +6,7 @@
 // measures them over many runs (docs/architecture.md, "The store").
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <cstdint>
@@ -61,7 +61,7 @@ void readIndices(int fd, std::vector<std::int32_t>& indices, std::string& pendin
 }
 
 TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::filesystem::path file = folder.path() / kStoreFileName;
 
@@ -137,7 +137,7 @@ TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
 }
 
 TEST(StoreCrashTest, TwoCopiesOnOneFolderBothKeepSaving) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::filesystem::path file = folder.path() / kStoreFileName;
     const char* names[] = {"left.", "right."};

@@ -1,8 +1,8 @@
 // What a crash leaves beside the store: a -wal file holding the last sets. It is read even from
 // a folder that has become read-only, and it is replayed only when it is the store's own.
 #include "engine/storage/Store.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tests/engine/storage/Unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-using testing::LogCapture;
-using testing::TempFolder;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 std::filesystem::path companion(const std::filesystem::path& file, const char* suffix) {
     return file.string() + suffix;

@@ -3,8 +3,8 @@
 // makes. Each is moved aside, what can be read from it is kept, and saving goes on.
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -14,8 +14,8 @@
 namespace engine {
 namespace {
 
-using testing::LogCapture;
-using testing::TempFolder;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 struct LayoutCase {
     const char* name;

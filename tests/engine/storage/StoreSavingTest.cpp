@@ -3,9 +3,9 @@
 // a real failure pauses it until the next scene load, and nothing set meanwhile is lost.
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tests/engine/storage/FailingVfs.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace engine {
 namespace {
 
 using testing::FailingVfs;
-using testing::LogCapture;
-using testing::TempFolder;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 class StoreSavingTest : public ::testing::Test {
   protected:

@@ -1,8 +1,8 @@
 #include "engine/storage/Store.h"
 
 #include "engine/storage/Database.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tests/engine/storage/Unprivileged.h"
 
 #include <cstdint>
@@ -22,8 +22,8 @@
 namespace engine {
 namespace {
 
-using testing::LogCapture;
-using testing::TempFolder;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
 
 class StoreTest : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST_F(PointerRoutingTest, CallArgumentsAreConvertedToWhatTheMethodTakes) {
         "onClickTargets": ["/Log", "/Log", "/Log", "/Log", null],
         "onClickMethods": ["add", "add", "setNumber", "poke", "poke"],
         "onClickArgs": ["3", "4", "2.5", ""]}]})");
-    ui_testing::LogLines log;
+    testing_support::LogCapture log;
     for (int i = 0; i < 2; ++i) {
         ui_testing::down(*game, 0, at(0, 0));
         ui_testing::up(*game, 0, at(0, 0));

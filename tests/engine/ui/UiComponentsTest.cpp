@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST(ImageTest, FillAmountsAreClampedOnSetOnLoadAndOnEveryReflectedWrite) {
 
 TEST(TextTest, AlignmentsAreReadAndUnknownOnesFallBack) {
     ui_testing::registerOnce();
-    ui_testing::LogLines log;
+    testing_support::LogCapture log;
     auto game = testing_support::makeEngine();
     testing_support::loadScene(*game, ui_testing::uiScene(R"(
         {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text",

@@ -120,23 +120,4 @@ inline void up(engine::Engine& e, int id, engine::Vec2 p) {
     pointer(e, engine::InputEvent::Type::PointerUp, id, p);
 }
 
-/// Collects log lines while alive.
-class LogLines {
-  public:
-    LogLines() {
-        engine::setLogSink([this](engine::LogLevel, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogLines() { engine::setLogSink({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) {
-            n += l.find(part) != std::string::npos;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
-};
-
 } // namespace ui_testing

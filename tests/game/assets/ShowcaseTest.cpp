@@ -10,6 +10,7 @@
 #include "game/GameComponents.h"
 #include "game/shell/Roster.h"
 #include "game/shell/ShowcaseDirector.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <SDL2/SDL.h>
@@ -81,7 +82,7 @@ class Showcase : public ::testing::Test {
 
     std::unique_ptr<engine::Engine> engine_;
     game::ShowcaseDirector* director_ = nullptr;
-    testing_support::TempDir dir_;
+    testing_support::TempFolder dir_;
 };
 
 TEST_F(Showcase, DrawsEveryFighterOfAPageAsItself) {

@@ -6,6 +6,7 @@
 // that what moves is the bot's doing.
 #include "AutoplayWorld.h"
 #include "game/fight/TutorialManager.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <deque>
@@ -212,7 +213,7 @@ TEST_F(AutoplayBotTest, TapsThroughTheTutorialOfTheFirstCampaignFight) {
 }
 
 TEST(AutoplayInTheExecutable, PlaysFightAfterFightHeadlessWithTheFlag) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const std::string exe = BB_GAME_EXE;
     const std::string data = " --data-dir " + dir.path().string();
     for (const char* pref :

@@ -17,6 +17,7 @@
 #include "game/fight/GameManager.h"
 #include "game/fight/JoyStick.h"
 #include "game/shell/PrefKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 #include <cstdint>
@@ -50,18 +51,10 @@ class AutoplayWorld {
     explicit AutoplayWorld(std::uint64_t seed = 1) {
         game::registerGameComponents();
         game = testing_support::makeEngine(testing_support::builtAssets(), seed);
-        engine::setLogLevel(engine::LogLevel::Info);
-        engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-            (level == engine::LogLevel::Error     ? errors
-             : level == engine::LogLevel::Warning ? warnings
-                                                  : lines)
-                .push_back(line);
-        });
         game::AutoplayBot::enabled = true;
         game::AutoplayBot::keepPlaying = false;
     }
     ~AutoplayWorld() {
-        engine::setLogSink({});
         game::AutoplayBot::enabled = false;
         game::AutoplayBot::keepPlaying = false;
     }
@@ -147,10 +140,12 @@ class AutoplayWorld {
     }
     static constexpr float kNearTheLeftWall = -8.0f;
 
+    /// The warnings and errors logged since the world was made.
+    std::vector<std::string> warnings() const { return log.lines(engine::LogLevel::Warning); }
+    std::vector<std::string> errors() const { return log.lines(engine::LogLevel::Error); }
+
     std::unique_ptr<engine::Engine> game;
-    std::vector<std::string> lines;
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
+    testing_support::LogCapture log;
 };
 
 } // namespace autoplay_testing

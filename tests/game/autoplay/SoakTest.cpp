@@ -68,10 +68,10 @@ Result playFight(int index) {
         w.e().runFrames(1);
     }
 
-    EXPECT_TRUE(w.errors.empty()) << "first error: " << w.errors.front();
+    EXPECT_TRUE(w.errors().empty()) << "first error: " << w.errors().front();
     Result r;
     r.seconds = m.t;
-    r.warnings = w.warnings;
+    r.warnings = w.warnings();
     const float playerHealth = w.player().health;
     const float aiHealth = w.ai().health;
     if (m.completefight) {

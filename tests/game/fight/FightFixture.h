@@ -25,6 +25,7 @@
 #include "game/fight/JoyStick.h"
 #include "game/fight/TutorialManager.h"
 #include "game/shell/Sounds.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <cmath>
@@ -339,30 +340,10 @@ class FightTest : public ::testing::Test {
     void drag(engine::Vec2 at) { pointer(engine::InputEvent::Type::PointerMove, at); }
     void release(engine::Vec2 at) { pointer(engine::InputEvent::Type::PointerUp, at); }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> eng;
     engine::Object* player = nullptr;
     engine::Object* ai = nullptr;
-};
-
-/// Collects log lines while alive.
-class LogLines {
-  public:
-    LogLines() {
-        engine::setLogLevel(engine::LogLevel::Info);
-        engine::setLogSink([this](engine::LogLevel, const std::string& l) { lines.push_back(l); });
-    }
-    ~LogLines() { engine::setLogSink({}); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) {
-            n += l.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
 };
 
 } // namespace fight_testing

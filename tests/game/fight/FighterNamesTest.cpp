@@ -1,6 +1,7 @@
 // The per-fighter special-attack rules, keyed by the fighter object's exact name.
 #include "FightFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(FighterNamesTest, FenstromHidesItsSecondWeaponAtStartUp) {
 }
 
 TEST_F(FighterNamesTest, HobrinFacingLeftGetsTheMirroredWeaponPicture) {
-    fight_testing::LogLines log;
+    testing_support::LogCapture log;
     engine::Object& f = fighter("Hobrin");
     auto& m = cm(f);
     engine::Object& held = *m.GruloWep;

@@ -5,6 +5,7 @@
 #include "engine/runtime/Dump.h"
 #include "game/fight/JoyStick.h"
 #include "game/fight/KeyboardControls.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -316,7 +317,7 @@ TEST_F(Controls, AProjectileInFlightHoldsStillDuringThePauseAndFliesOnAfterIt) {
 }
 
 TEST(ControlsInTheGame, KeysAndFocusLossWorkInTheExecutable) {
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     const std::string exe = BB_GAME_EXE;
     const std::string data = " --data-dir " + dir.path().string();
     for (const char* pref : {"ArcadeOrNormal string Normal", "FighterChoose int 11",

@@ -3,6 +3,7 @@
 // the fall-backs for stored values the menus never write.
 #include "MatchWorld.h"
 #include "engine/services/HeadlessNumberFormat.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 
@@ -133,7 +134,7 @@ TEST(MatchFlow, AVoiceClipWhoseHeaderLiesIsSilentAndTheFightStillStarts) {
                      "\x02\0\0\0\x02\0\x10\0data\xf0\xff\xff\xff",
                      44);
     liar += std::string(64, '\x11');
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     assetsWithVoice(dir.path(), "Murnessa_open", liar);
     MatchWorld w(dir.path());
     w.sound(true);

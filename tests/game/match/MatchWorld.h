@@ -25,6 +25,8 @@
 #include "game/fight/HealthManager.h"
 #include "game/fight/TutorialManager.h"
 #include "game/shell/PrefKeys.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -47,11 +49,8 @@ class MatchWorld {
             std::ofstream(file) << R"({"scene": ")" << scene << R"(", "objects": []})";
             game->assets().addSceneFile(scene, file);
         }
-        engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
         runner = std::make_unique<engine::ScriptRunner>(*game);
     }
-    ~MatchWorld() { engine::setLogSink({}); }
 
     engine::Engine& e() { return *game; }
     engine::Store& store() { return game->store(); }
@@ -204,18 +203,12 @@ class MatchWorld {
         return fighter.anim ? fighter.anim->currentState() : std::string();
     }
     /// Log lines so far that contain `text`.
-    int logged(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : logLines) {
-            n += line.find(text) != std::string::npos;
-        }
-        return n;
-    }
+    int logged(const std::string& text) const { return log.count(text); }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::ScriptRunner> runner;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 } // namespace match_testing

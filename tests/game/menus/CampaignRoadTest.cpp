@@ -2,8 +2,8 @@
 // game closed and launched again on the same store, the intro screen, the map and the campaign
 // fight, whose win must be stored under its fight key.
 #include "engine/core/Assets.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
@@ -11,6 +11,7 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/TutorialManager.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <memory>
@@ -65,7 +66,7 @@ class Launch {
 };
 
 TEST(CampaignRoad, AReturningPlayersCampaignFightIsPlayedAndStoredAsTheCampaigns) {
-    testing_support::TempDir data;
+    testing_support::TempFolder data;
     const auto storeFile = data.path() / "prefs.db";
     {
         Launch first(storeFile);

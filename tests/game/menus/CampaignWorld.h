@@ -18,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/services/GPGSIds.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -40,10 +42,7 @@ class CampaignWorld {
             std::ofstream(file) << R"({"scene": ")" << scene << R"(", "objects": []})";
             game->assets().addSceneFile(scene, file);
         }
-        engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
     }
-    ~CampaignWorld() { engine::setLogSink({}); }
 
     engine::Engine& e() { return *game; }
     engine::Store& store() { return game->store(); }
@@ -134,17 +133,11 @@ class CampaignWorld {
         return out;
     }
     /// Log lines so far that contain `text`.
-    int logged(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : logLines) {
-            n += line.find(text) != std::string::npos;
-        }
-        return n;
-    }
+    int logged(const std::string& text) const { return log.count(text); }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
 };
 
 } // namespace campaign_testing

@@ -1,6 +1,7 @@
 // The menus end to end through the game's executable and automation scripts, on an asset
 // folder made of the built art, sound and data, the menu scenes, and empty stand-ins for the
 // screens beyond the menus.
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <cstdlib>
@@ -63,7 +64,7 @@ class MenuScriptTest : public ::testing::Test {
 
     std::string dumpOption() { return "--dump '" + (root.path() / "dump.json").string() + "'"; }
 
-    testing_support::TempDir root;
+    testing_support::TempFolder root;
     fs::path assets;
     fs::path data;
 };

@@ -12,6 +12,7 @@
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -71,7 +72,7 @@ class MenuWorld {
         return static_cast<engine::HeadlessGameServices&>(*game->service<engine::GameServices>());
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
 };
 

@@ -7,7 +7,8 @@
 #include "game/menus/LanguageSettings.h"
 #include "game/menus/SettingsManager.h"
 #include "game/services/GPGSIds.h"
-#include "tests/engine/services/CapturedLog.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tests/game/menus/MenuWorld.h"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,7 @@ TEST(SettingsTest, AValueThatIsNeitherOnNorOffIsLeftAloneWithOneLogLine) {
     world.e().runFrames(1);
     EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker);
 
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     world.tap(kSound);
     EXPECT_EQ(world.store().getString("SoundOFFON"), "loud") << "nothing stored";
     EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker) << "no picture changed";
@@ -67,7 +68,7 @@ TEST(SettingsTest, AValueThatIsNeitherOnNorOffIsLeftAloneWithOneLogLine) {
 }
 
 TEST(SettingsTest, TheLanguageCheckCreatesTheSelectorOnceWithoutAStrayLogLine) {
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     MenuWorld world;
     world.open("Settings");
     EXPECT_TRUE(world.store().hasKey("lang"));
@@ -150,14 +151,14 @@ TEST_F(AboutTest, TheTwoButtonsOpenTheConfiguredPages) {
 }
 
 TEST_F(AboutTest, AnAddressThatIsNotAnHttpsPageIsNeverOpened) {
-    testing_support::TempDir assets;
+    testing_support::TempFolder assets;
     std::filesystem::create_directories(assets.path() / "data");
     std::ifstream in(std::string(BB_SOURCE_DIR) + "/assets/data/gpgsids.json");
     auto data = nlohmann::json::parse(in);
     data["links"]["termsAndConditions"] = "file:///etc/passwd";
     std::ofstream(assets.path() / "data" / "gpgsids.json") << data.dump();
 
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     auto game = testing_support::makeEngine(assets.path());
     testing_support::loadScene(*game,
                                R"({"scene": "AboutUs", "objects": [{"name": "About", "components": [

@@ -7,8 +7,8 @@
 #include "game/GameComponents.h"
 #include "game/services/GPGSIds.h"
 #include "game/shell/Roster.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
-#include "tests/engine/services/CapturedLog.h"
 
 #include <cctype>
 #include <climits>
@@ -184,7 +184,7 @@ TEST(PlayServicesSessionTest, ReportsWithoutAStartedComponentAreDroppedWithALogL
         ASSERT_EQ(PlayServices::sessionEngine(), gone.get());
     }
     EXPECT_EQ(PlayServices::sessionEngine(), nullptr) << "the session went with its engine";
-    services_testing::CapturedLog log;
+    testing_support::LogCapture log;
     PlayServices::unlockSenate();
     PlayServices::putscore("leaderboard_campaign_democratic", 1);
     EXPECT_EQ(log.count("achievement_senate not reported"), 1);

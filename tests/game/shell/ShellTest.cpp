@@ -6,6 +6,7 @@
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -92,7 +93,7 @@ class MenuMusicTest : public ::testing::Test {
         return n;
     }
 
-    testing_support::TempDir dir;
+    testing_support::TempFolder dir;
     std::unique_ptr<engine::Engine> game;
     const engine::AudioClip* clip = nullptr;
 };

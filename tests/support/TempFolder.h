@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing {
+namespace testing_support {
 
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bb-store-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bbtest-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
@@ -36,4 +36,4 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-} // namespace engine::testing
+} // namespace testing_support
