@@ -15,18 +15,23 @@
 
 namespace bench_support {
 
-inline std::unique_ptr<engine::Engine> makeFightGame(std::uint64_t seed) {
+/// The choices the fight benchmarks play: fighter 4 against fighter 12 in arena 7, a free
+/// fight, sound off, no tutorial, the autoplay bot on the player's side.
+inline void storeFightChoices(engine::Store& store) {
     game::AutoplayBot::enabled = true;
     game::AutoplayBot::keepPlaying = false;
-    auto e = makeBuiltGame(seed);
     namespace keys = game::keys;
-    engine::Store& store = e->store();
     store.setString(keys::kSound, keys::kOff);
     store.setInt(keys::kTutorial, 1);
     store.setString(keys::kArcadeOrNormal, keys::kNormal);
     store.setInt(keys::kFighterChoose, 4);
     store.setInt(keys::kFighterOponent, 12);
     store.setInt(keys::kBackground, 7);
+}
+
+inline std::unique_ptr<engine::Engine> makeFightGame(std::uint64_t seed) {
+    auto e = makeBuiltGame(seed);
+    storeFightChoices(e->store());
     return e;
 }
 

@@ -2,12 +2,9 @@
 
 #include "engine/core/Assets.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/Tint.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -16,7 +13,7 @@ constexpr float kPi = 3.14159265358979f;
 
 /// The point where a ray from the rectangle's centre at `angle` (screen radians, y down)
 /// leaves the rectangle.
-SDL_FPoint edgePoint(const ScreenRect& rect, float angle) {
+Vec2 edgePoint(const ScreenRect& rect, float angle) {
     const Vec2 c = rect.centre();
     const float dx = std::cos(angle);
     const float dy = std::sin(angle);
@@ -28,55 +25,32 @@ SDL_FPoint edgePoint(const ScreenRect& rect, float angle) {
 
 } // namespace
 
-std::uint8_t colourByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-void tint(SDL_Texture* t, Color c, bool upright) {
-    const Uint8 alpha = colourByte(c.a);
-    SDL_SetTextureColorMod(t, colourByte(c.r), colourByte(c.g), colourByte(c.b));
-    SDL_SetTextureAlphaMod(t, alpha);
-    if (SDL_GetTextureUserData(t)) {
-        const bool copy = alpha == 255 && upright;
-        SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
-}
-
 bool Painter::canDraw(const Sprite& sprite) {
     return cache_.texture(sprite) != nullptr;
 }
 
 void Painter::fillRect(const ScreenRect& rect, Color color) {
-    SDL_Renderer* r = cache_.renderer();
-    const SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, colourByte(color.r), colourByte(color.g), colourByte(color.b),
-                           colourByte(color.a));
-    SDL_RenderFillRectF(r, &dst);
+    DrawCommand& c = list_.commands.emplace_back();
+    c.kind = DrawCommand::Kind::Fill;
+    c.rect = rect;
+    c.shown = rect;
+    c.color = color;
 }
 
-void Painter::picture(const Sprite& sprite, const PictureRect& source, const ScreenRect& rect,
+void Painter::picture(const Sprite& sprite, const ScreenRect& rect, const ScreenRect& shown,
                       Color color) {
-    SDL_Texture* texture = cache_.texture(sprite);
-    if (!texture) {
+    if (shown.width <= 0.0f || shown.height <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) {
         return;
     }
-    tint(texture, color);
-    const SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-    const SDL_Rect src{source.x, source.y, source.width, source.height};
-    if (dst.w > 0.0f && dst.h > 0.0f && src.w > 0 && src.h > 0) {
-        SDL_RenderCopyF(cache_.renderer(), texture, &src, &dst);
+    DrawCommand& c = list_.picture(sprite, rect, color);
+    c.shown = shown;
+    if (c.source().width <= 0 || c.source().height <= 0) {
+        list_.commands.pop_back(); // less than a pixel of the picture shows
     }
 }
 
 void Painter::radial(const Sprite& sprite, const ScreenRect& rect, float amount, int origin,
                      Color color) {
-    SDL_Texture* texture = cache_.texture(sprite);
-    if (!texture) {
-        return;
-    }
-    // Drawn as triangles, which keep blending like turned pictures.
-    tint(texture, color, false);
     if (amount <= 0.0f) {
         return;
     }
@@ -84,27 +58,26 @@ void Painter::radial(const Sprite& sprite, const ScreenRect& rect, float amount,
     static const float starts[4] = {kPi / 2, 0.0f, -kPi / 2, kPi};
     const float start = starts[std::clamp(origin, 0, 3)];
     const int steps = std::max(1, static_cast<int>(std::ceil(64 * amount)));
-    const SDL_Color col{colourByte(color.r), colourByte(color.g), colourByte(color.b),
-                        colourByte(color.a)};
-    auto vertex = [&](SDL_FPoint p) {
-        SDL_Vertex v;
-        v.position = p;
-        v.color = col;
-        v.tex_coord = {(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height};
-        return v;
+    DrawCommand& c = list_.commands.emplace_back();
+    c.kind = DrawCommand::Kind::Triangles;
+    c.sprite = &sprite;
+    c.rect = rect;
+    c.shown = rect;
+    c.color = color;
+    c.firstVertex = static_cast<std::uint32_t>(list_.vertices.size());
+    c.vertexCount = static_cast<std::uint32_t>(steps) * 3;
+    auto vertex = [&](Vec2 p) {
+        list_.vertices.push_back({p, {(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height}});
     };
-    std::vector<SDL_Vertex> vertices;
-    const Vec2 c = rect.centre();
+    const Vec2 centre = rect.centre();
     for (int i = 0; i < steps; ++i) {
         // Clockwise on the screen is a growing angle when y points down.
         const float a0 = start + 2 * kPi * amount * i / steps;
         const float a1 = start + 2 * kPi * amount * (i + 1) / steps;
-        vertices.push_back(vertex({c.x, c.y}));
-        vertices.push_back(vertex(edgePoint(rect, a0)));
-        vertices.push_back(vertex(edgePoint(rect, a1)));
+        vertex(centre);
+        vertex(edgePoint(rect, a0));
+        vertex(edgePoint(rect, a1));
     }
-    SDL_RenderGeometry(cache_.renderer(), texture, vertices.data(),
-                       static_cast<int>(vertices.size()), nullptr, 0);
 }
 
 Vec2 Painter::textSize(const std::string& line, int pixelSize, bool bold) {
@@ -121,9 +94,12 @@ void Painter::text(const std::string& line, int pixelSize, bool bold, Vec2 topLe
     if (!t) {
         return;
     }
-    tint(t, color);
-    const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(cache_.renderer(), t, nullptr, &dst);
+    DrawCommand& c = list_.commands.emplace_back();
+    c.kind = DrawCommand::Kind::Text;
+    c.texture = t;
+    c.rect = {topLeft.x, topLeft.y, static_cast<float>(w), static_cast<float>(h)};
+    c.shown = c.rect;
+    c.color = color;
 }
 
 } // namespace engine

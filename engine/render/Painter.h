@@ -1,10 +1,11 @@
 // Drawing in screen pixels over the world's sprites: what the UI hands the renderer for its
-// canvases. It keeps the SDL renderer and the texture cache to itself, so the module that
-// draws through it needs to know neither.
+// canvases. It adds to the frame's draw list and keeps the texture cache to itself, so the
+// module that draws through it needs to know neither SDL nor the cache.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/core/ScreenRect.h"
+#include "engine/render/DrawList.h"
 
 #include <string>
 
@@ -13,25 +14,18 @@ namespace engine {
 struct Sprite;
 class TextureCache;
 
-/// A part of a picture, in the picture's own pixels (origin top-left).
-struct PictureRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class Painter {
   public:
-    explicit Painter(TextureCache& cache) : cache_(cache) {}
+    Painter(TextureCache& cache, DrawList& list) : cache_(cache), list_(list) {}
 
     /// Whether the picture can be drawn (its file could be read; a failure is logged once).
     bool canDraw(const Sprite& sprite);
     /// A plain rectangle of colour, blended.
     void fillRect(const ScreenRect& rect, Color color);
-    /// The part `source` of the picture stretched over `rect`, tinted by `color`. An opaque
-    /// picture drawn unfaded is copied without blending, which costs far less in software.
-    void picture(const Sprite& sprite, const PictureRect& source, const ScreenRect& rect,
+    /// The picture stretched over `rect`, tinted by `color`; only its part inside `shown`
+    /// shows (a bar filled part of the way). An opaque picture drawn unfaded is copied
+    /// without blending, which costs far less in software.
+    void picture(const Sprite& sprite, const ScreenRect& rect, const ScreenRect& shown,
                  Color color);
     /// The share `amount` (0..1) of the picture swept clockwise around the rectangle's centre
     /// from `origin` (0 bottom, 1 right, 2 top, 3 left), tinted by `color`.
@@ -44,6 +38,7 @@ class Painter {
 
   private:
     TextureCache& cache_;
+    DrawList& list_;
 };
 
 } // namespace engine

@@ -70,7 +70,7 @@ void RenderSystem::draw(EngineContext& engine) {
     Screen screen = screenOf(engine);
     screen.width = windowTarget_->width();
     screen.height = windowTarget_->height();
-    drawScene(engine, *cache, screen);
+    drawScene(engine, *cache, screen, windowList_);
 }
 
 void RenderSystem::sceneUnloading(EngineContext& engine) {
@@ -198,7 +198,7 @@ bool RenderSystem::drawOffscreen(EngineContext& engine, std::string& error) {
         canvasCache_ =
             std::make_unique<TextureCache>(canvasRenderer_, engine.assets().root() / "fonts");
     }
-    drawScene(engine, *canvasCache_, screen);
+    drawScene(engine, *canvasCache_, screen, canvasList_);
     SDL_RenderFlush(canvasRenderer_);
     keptFrame_ = 0; // the canvas holds the world as it stands now
     return true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList.h"
 
 #include <cstdint>
 #include <map>
@@ -61,6 +62,7 @@ class RenderSystem : public EngineSystem {
     void closeCanvas();
 
     std::unique_ptr<TextureCache> windowCache_;
+    DrawList windowList_;
     /// Pictures to decode in spare time, in order: the running scene's hidden ones, then
     /// those of the scenes it names, then every other scene's; each scene's choices last.
     std::vector<const Sprite*> ahead_;
@@ -77,6 +79,7 @@ class RenderSystem : public EngineSystem {
     SDL_Surface* canvas_ = nullptr;
     SDL_Renderer* canvasRenderer_ = nullptr;
     std::unique_ptr<TextureCache> canvasCache_;
+    DrawList canvasList_;
     std::uint64_t keptFrame_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SceneOverlay.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void drawSprites(EngineContext& engine, TextureCache& cache, const Screen& screen, Camera& camera) {
+void addSprites(EngineContext& engine, TextureCache& cache, const Screen& screen, Camera& camera,
+                DrawList& list) {
     struct Item {
         SpriteRenderer* renderer;
         std::size_t order;
@@ -42,14 +44,9 @@ void drawSprites(EngineContext& engine, TextureCache& cache, const Screen& scree
         return a.renderer->sortingOrder < b.renderer->sortingOrder;
     });
     const float screenPerUnit = camera.pixelsPerUnit(screen);
-    SDL_Renderer* r = cache.renderer();
     for (const Item& item : items) {
         SpriteRenderer& sr = *item.renderer;
-        if (sr.pixelsPerUnit <= 0.0f) {
-            continue;
-        }
-        SDL_Texture* texture = cache.texture(*sr.sprite);
-        if (!texture) {
+        if (sr.pixelsPerUnit <= 0.0f || !cache.texture(*sr.sprite)) {
             continue;
         }
         const Placement p = sr.object().placement();
@@ -69,33 +66,104 @@ void drawSprites(EngineContext& engine, TextureCache& cache, const Screen& scree
             py = h - py;
         }
         const Vec2 origin = camera.worldToScreen({p.tx, p.ty, p.z}, screen);
-        const SDL_FRect dst{origin.x - px, origin.y - py, w, h};
-        const SDL_FPoint centre{px, py};
-        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        DrawCommand& c = list.picture(*sr.sprite, {origin.x - px, origin.y - py, w, h}, sr.color);
         // The world turns counter-clockwise with y up; the screen clockwise with y down.
-        const float degrees = -p.angle() * 180.0f / kPi;
-        tint(texture, sr.color, std::fabs(std::remainder(degrees, 360.0f)) < 1e-4f);
-        SDL_RenderCopyExF(r, texture, nullptr, &dst, degrees, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        c.angle = -p.angle() * 180.0f / kPi;
+        c.centre = {px, py};
+        c.flipX = flipH;
+        c.flipY = flipV;
     }
+}
+
+SDL_FRect toSdl(const ScreenRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+void submitPicture(const DrawCommand& c, SDL_Renderer* r, SDL_Texture* texture) {
+    const PictureRect s = c.source();
+    const SDL_Rect src{s.x, s.y, s.width, s.height};
+    const SDL_FRect dst = toSdl(c.shown);
+    tint(texture, c.color, c.upright());
+    if (c.upright() && !c.flipX && !c.flipY) {
+        SDL_RenderCopyF(r, texture, &src, &dst);
+        return;
+    }
+    const SDL_FPoint centre{c.centre.x, c.centre.y};
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(r, texture, &src, &dst, c.angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void submitTriangles(const DrawList& list, const DrawCommand& c, SDL_Renderer* r,
+                     SDL_Texture* texture, std::vector<SDL_Vertex>& scratch) {
+    // Drawn as triangles, which keep blending like turned pictures.
+    tint(texture, c.color, false);
+    const SDL_Color colour{colourByte(c.color.r), colourByte(c.color.g), colourByte(c.color.b),
+                           colourByte(c.color.a)};
+    scratch.clear();
+    for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
+        const DrawVertex& v = list.vertices[c.firstVertex + i];
+        scratch.push_back({{v.position.x, v.position.y}, colour, {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(r, texture, scratch.data(), static_cast<int>(scratch.size()), nullptr, 0);
 }
 
 } // namespace
 
-void drawScene(EngineContext& engine, TextureCache& cache, const Screen& screen) {
-    SDL_Renderer* r = cache.renderer();
+void buildDrawList(EngineContext& engine, TextureCache& cache, const Screen& screen,
+                   DrawList& list) {
+    list.reset();
     Camera* camera = Camera::main(engine.world());
-    const Color clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(r, colourByte(clear.r), colourByte(clear.g), colourByte(clear.b), 255);
-    SDL_RenderClear(r);
+    list.clear = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     if (camera && camera->canProject(screen)) {
-        drawSprites(engine, cache, screen, *camera);
+        addSprites(engine, cache, screen, *camera, list);
     }
     if (auto* overlay = engine.service<SceneOverlay>()) {
-        Painter painter(cache);
+        Painter painter(cache, list);
         overlay->draw(engine, painter, screen);
     }
+}
+
+void submitDrawList(const DrawList& list, TextureCache& cache) {
+    SDL_Renderer* r = cache.renderer();
+    const Color clear = list.clear;
+    SDL_SetRenderDrawColor(r, colourByte(clear.r), colourByte(clear.g), colourByte(clear.b), 255);
+    SDL_RenderClear(r);
+    static thread_local std::vector<SDL_Vertex> scratch;
+    for (const DrawCommand& c : list.commands) {
+        switch (c.kind) {
+        case DrawCommand::Kind::Picture:
+            if (SDL_Texture* t = cache.texture(*c.sprite)) {
+                submitPicture(c, r, t);
+            }
+            break;
+        case DrawCommand::Kind::Triangles:
+            if (SDL_Texture* t = cache.texture(*c.sprite)) {
+                submitTriangles(list, c, r, t, scratch);
+            }
+            break;
+        case DrawCommand::Kind::Text: {
+            tint(c.texture, c.color);
+            const SDL_FRect dst = toSdl(c.rect);
+            SDL_RenderCopyF(r, c.texture, nullptr, &dst);
+            break;
+        }
+        case DrawCommand::Kind::Fill: {
+            const SDL_FRect dst = toSdl(c.rect);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, colourByte(c.color.r), colourByte(c.color.g),
+                                   colourByte(c.color.b), colourByte(c.color.a));
+            SDL_RenderFillRectF(r, &dst);
+            break;
+        }
+        }
+    }
     cache.endFrame();
+}
+
+void drawScene(EngineContext& engine, TextureCache& cache, const Screen& screen, DrawList& list) {
+    buildDrawList(engine, cache, screen, list);
+    submitDrawList(list, cache);
 }
 
 } // namespace engine

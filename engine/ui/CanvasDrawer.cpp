@@ -41,35 +41,29 @@ void drawImage(Painter& painter, Image& image, const ScreenRect& rect, Color col
     if (!painter.canDraw(sprite)) {
         return;
     }
-    const float tw = static_cast<float>(sprite.width);
-    const float th = static_cast<float>(sprite.height);
-    ScreenRect dst = rect;
-    PictureRect src{0, 0, sprite.width, sprite.height};
+    // A filled picture keeps its place and size; only the filled part of it shows.
+    ScreenRect shown = rect;
     switch (image.fill()) {
     case FillMethod::None:
         break;
     case FillMethod::Horizontal:
-        dst.width = rect.width * amount;
-        src.width = static_cast<int>(std::round(tw * amount));
+        shown.width = rect.width * amount;
         if (image.fillOrigin == 1) {
-            dst.x = rect.x + rect.width - dst.width;
-            src.x = sprite.width - src.width;
+            shown.x = rect.x + rect.width - shown.width;
         }
         break;
     case FillMethod::Vertical:
-        dst.height = rect.height * amount;
-        src.height = static_cast<int>(std::round(th * amount));
+        shown.height = rect.height * amount;
         if (image.fillOrigin != 1) {
             // From the bottom: keep the lower part of the picture.
-            dst.y = rect.y + rect.height - dst.height;
-            src.y = sprite.height - src.height;
+            shown.y = rect.y + rect.height - shown.height;
         }
         break;
     case FillMethod::Radial:
         painter.radial(sprite, rect, amount, image.fillOrigin, color);
         return;
     }
-    painter.picture(sprite, src, dst, color);
+    painter.picture(sprite, rect, shown, color);
 }
 
 void drawText(Painter& painter, Text& text, const ScreenRect& rect, float scale) {

@@ -10,58 +10,22 @@
 // longest of the switch frame and the three frames after it; first_ms is that figure for the
 // engine's first visit of the scene, when none of its pictures has been seen yet. A frame of
 // 60 Hz has 16.7 ms: anything past 25 ms is a visible stall.
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
-#include "engine/platform/PlatformSetup.h"
-#include "engine/render/RenderTarget.h"
-#include "engine/runtime/Engine.h"
-#include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/storage/Store.h"
-#include "game/GameComponents.h"
+#include "support/WindowGame.h"
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFramesAfter = 3;
 /// Half a second on a screen before going on: a quick player's tap.
 constexpr int kMenuFrames = 30;
 
-struct WindowGame {
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::Platform> platform;
-
-    /// One frame as the window's loop runs it (events, the frame, the present); milliseconds.
-    double frame() {
-        const auto t0 = Clock::now();
-        SDL_PumpEvents();
-        engine->runFrame(kFrameSeconds);
-        if (auto* target = engine->service<engine::RenderTarget>()) {
-            SDL_RenderPresent(target->renderer());
-        }
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    }
-
-    /// Shows the running scene for `frames` frames, handing each frame's spare time to the
-    /// engine as the window's loop does (without sleeping it away).
-    void show(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            const auto start = Clock::now();
-            frame();
-            engine->idle(start + std::chrono::microseconds(16667 - 2000));
-        }
-    }
-
+struct SwitchingGame : bench_support::WindowGame {
     /// Asks for `scene` and runs until its third frame; the longest frame in milliseconds.
     double switchTo(const std::string& scene) {
         engine->loadScene(scene);
@@ -73,24 +37,10 @@ struct WindowGame {
     }
 };
 
-bool openWindowGame(WindowGame& game, std::string& error) {
-    if (!std::getenv("DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::setLogLevel(engine::LogLevel::Error);
-    game::registerGameComponents();
-    engine::EngineConfig config;
-    config.assetDir = BB_TEST_ASSET_DIR;
-    config.headless = false;
-    game.engine = std::make_unique<engine::Engine>(config);
-    game.platform = engine::createPlatform(*game.engine, error);
-    if (!game.platform) {
+bool openWindowGame(SwitchingGame& game, std::string& error) {
+    if (!game.open(error)) {
         return false;
     }
-    // The film would hold the loop for its whole length.
-    game.engine->setService<engine::VideoPlayer>(
-        std::make_shared<engine::HeadlessVideoPlayer>(game.engine->assets().root()));
     // A campaign under way, so the map and the selection screens have something to show.
     engine::Store& store = game.engine->store();
     store.setString("Party", "Democratic");
@@ -103,7 +53,7 @@ bool openWindowGame(WindowGame& game, std::string& error) {
 }
 
 void BM_WindowSceneSwitch(benchmark::State& state, const std::string& scene) {
-    WindowGame game;
+    SwitchingGame game;
     std::string error;
     if (!openWindowGame(game, error)) {
         state.SkipWithError(error.c_str());
