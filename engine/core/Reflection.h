@@ -222,12 +222,8 @@ template <class T> class TypeBuilder {
     /// A field whose writes through the reflection call `onChange` on the component.
     template <class C, class M, class H>
     TypeBuilder& field(const std::string& name, M C::*member, void (H::*onChange)()) {
-        static_assert(std::is_base_of_v<H, T>);
         field(name, member);
-        type_.fields.back().changed = [onChange](Component& c) {
-            (static_cast<T&>(c).*onChange)();
-        };
-        return *this;
+        return notifying(onChange);
     }
 
     /// A string field that takes only one of `words` in data.
@@ -238,6 +234,14 @@ template <class T> class TypeBuilder {
         type_.fields.back().kind = FieldKind::Enum;
         type_.fields.back().words = std::move(words);
         return *this;
+    }
+
+    /// A word field whose writes through the reflection call `onChange` on the component.
+    template <class C, class H>
+    TypeBuilder& choice(const std::string& name, std::string C::*member,
+                        std::vector<std::string> words, void (H::*onChange)()) {
+        choice(name, member, std::move(words));
+        return notifying(onChange);
     }
 
     /// A check of the loaded data, run when the scene or template has been built.
@@ -272,6 +276,15 @@ template <class T> class TypeBuilder {
     }
 
   private:
+    /// Makes the field registered last call `onChange` after each write through the reflection.
+    template <class H> TypeBuilder& notifying(void (H::*onChange)()) {
+        static_assert(std::is_base_of_v<H, T>);
+        type_.fields.back().changed = [onChange](Component& c) {
+            (static_cast<T&>(c).*onChange)();
+        };
+        return *this;
+    }
+
     ComponentType& type_;
 };
 

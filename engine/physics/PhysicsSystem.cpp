@@ -35,7 +35,7 @@ bool takesPart(const Object& o) {
 }
 
 b2BodyType bodyTypeOf(const Rigidbody2D& body) {
-    const std::string& name = body.bodyType;
+    const std::string& name = body.bodyType();
     if (name == "dynamic") {
         return b2_dynamicBody;
     }
@@ -237,7 +237,6 @@ void PhysicsSystem::syncBody(Rigidbody2D& rb) {
         }
         return;
     }
-    pushBodyState(rb);
     const Placement& frame = frameOf(rb);
     const b2Rot rotation = rotationOf(frame);
     const bool wasOut = !b->IsEnabled();
@@ -261,7 +260,7 @@ void PhysicsSystem::writeBack(Rigidbody2D& rb) {
     if (!o.parent()) {
         t.position.x = p.x;
         t.position.y = p.y;
-        if (!rb.fixedRotation) {
+        if (!rb.fixedRotation()) {
             t.rotation.z = angle * kRadiansToDegrees;
         }
         return;
@@ -270,7 +269,7 @@ void PhysicsSystem::writeBack(Rigidbody2D& rb) {
     const Vec2 local = parent.inverse({p.x, p.y});
     t.position.x = local.x;
     t.position.y = local.y;
-    if (!rb.fixedRotation) {
+    if (!rb.fixedRotation()) {
         // Under a mirrored parent a turn to the left shows as a turn to the right.
         const float parentAngle = parent.angle();
         const float turn = parent.mirrored() ? parentAngle - angle : angle - parentAngle;
@@ -296,20 +295,15 @@ void PhysicsSystem::addBody(Rigidbody2D& rb) {
     def.position.Set(p.tx, p.ty);
     def.angle = p.angle();
     def.linearVelocity.Set(rb.pendingVelocity_.x, rb.pendingVelocity_.y);
-    def.fixedRotation = rb.fixedRotation;
-    def.gravityScale = rb.gravityScale;
-    def.linearDamping = rb.linearDamping;
-    def.angularDamping = rb.angularDamping;
+    def.fixedRotation = rb.fixedRotation();
+    def.gravityScale = rb.gravityScale();
+    def.linearDamping = rb.linearDamping();
+    def.angularDamping = rb.angularDamping();
     def.allowSleep = false;
     def.enabled = takesPart(rb.object());
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.body_ = impl_->world.CreateBody(&def);
-    rb.appliedType_ = rb.bodyType;
-    rb.appliedGravityScale_ = rb.gravityScale;
-    rb.appliedFixedRotation_ = rb.fixedRotation;
-    rb.appliedLinearDamping_ = rb.linearDamping;
-    rb.appliedAngularDamping_ = rb.angularDamping;
-    recomputeMass(rb);
+    applyMass(rb);
 }
 
 void PhysicsSystem::removeBody(Rigidbody2D& rb) {
@@ -338,50 +332,23 @@ void PhysicsSystem::removeBody(Rigidbody2D& rb) {
     ++impl_->generation;
 }
 
-void PhysicsSystem::pushBodyState(Rigidbody2D& rb) {
+void PhysicsSystem::applyBodyType(Rigidbody2D& rb) {
     b2Body* b = rb.body_;
-    if (!b) {
+    const b2BodyType type = bodyTypeOf(rb);
+    if (!b || type == b->GetType()) {
         return;
     }
-    bool massChanged = rb.mass != rb.appliedMass_;
-    if (rb.bodyType != rb.appliedType_) {
-        rb.appliedType_ = rb.bodyType;
-        const b2BodyType type = bodyTypeOf(rb);
-        if (type != b->GetType()) {
-            b->SetType(type);
-            if (type == b2_kinematicBody) {
-                // Made kinematic, a body holds still until code moves it.
-                b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-                b->SetAngularVelocity(0.0f);
-            }
-            massChanged = true;
-        }
+    b->SetType(type);
+    if (type == b2_kinematicBody) {
+        // Made kinematic, a body holds still until code moves it.
+        b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        b->SetAngularVelocity(0.0f);
     }
-    if (rb.gravityScale != rb.appliedGravityScale_) {
-        rb.appliedGravityScale_ = rb.gravityScale;
-        b->SetGravityScale(rb.gravityScale);
-    }
-    if (rb.fixedRotation != rb.appliedFixedRotation_) {
-        rb.appliedFixedRotation_ = rb.fixedRotation;
-        b->SetFixedRotation(rb.fixedRotation);
-        massChanged = true;
-    }
-    if (rb.linearDamping != rb.appliedLinearDamping_) {
-        rb.appliedLinearDamping_ = rb.linearDamping;
-        b->SetLinearDamping(rb.linearDamping);
-    }
-    if (rb.angularDamping != rb.appliedAngularDamping_) {
-        rb.appliedAngularDamping_ = rb.angularDamping;
-        b->SetAngularDamping(rb.angularDamping);
-    }
-    if (massChanged) {
-        recomputeMass(rb);
-    }
+    applyMass(rb); // Box2D gives kinematic and static bodies no mass, and a dynamic one its own
 }
 
-void PhysicsSystem::recomputeMass(Rigidbody2D& rb) {
+void PhysicsSystem::applyMass(Rigidbody2D& rb) {
     b2Body* b = rb.body_;
-    rb.appliedMass_ = rb.mass;
     if (b->GetType() != b2_dynamicBody) {
         return; // Box2D gives kinematic and static bodies no mass
     }
@@ -406,7 +373,7 @@ void PhysicsSystem::recomputeMass(Rigidbody2D& rb) {
         inertia += md.I;
     }
     b2MassData data;
-    data.mass = rb.mass > 0.0f ? rb.mass : 1.0f;
+    data.mass = rb.mass() > 0.0f ? rb.mass() : 1.0f;
     if (shapeMass > 0.0f) {
         data.center = (1.0f / shapeMass) * moment;
         data.I = inertia * (data.mass / shapeMass);
@@ -479,7 +446,7 @@ void PhysicsSystem::dropFixture(Collider& c) {
     c.fixture_ = nullptr;
     c.host_ = nullptr;
     if (Rigidbody2D* owner = c.owner_.get(); owner && owner->body_) {
-        recomputeMass(*owner);
+        applyMass(*owner);
     }
 }
 
@@ -562,7 +529,7 @@ void PhysicsSystem::refreshCollider(Collider& c) {
         buildShape(shape, corners);
         b2FixtureDef def;
         def.shape = &shape;
-        def.density = 0.0f; // the body's mass field decides (recomputeMass)
+        def.density = 0.0f; // the body's mass field decides (applyMass)
         def.friction = c.friction;
         def.restitution = c.restitution;
         def.isSensor = c.isTrigger;
@@ -574,7 +541,7 @@ void PhysicsSystem::refreshCollider(Collider& c) {
         c.appliedFriction_ = c.friction;
         c.appliedRestitution_ = c.restitution;
         if (owner) {
-            recomputeMass(*owner);
+            applyMass(*owner);
         }
         return;
     }
@@ -586,7 +553,7 @@ void PhysicsSystem::refreshCollider(Collider& c) {
         if (owner) {
             owner->geometryMoved_ = true;
             if (!c.isTrigger) {
-                recomputeMass(*owner);
+                applyMass(*owner);
             }
         } else {
             host->SetTransform(host->GetPosition(), host->GetAngle());

@@ -43,8 +43,10 @@ class PhysicsSystem final : public EngineSystem {
     void removeBody(Rigidbody2D& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
-    /// Applies a body's settings now (mass, type, gravity scale, …).
-    void pushBodyState(Rigidbody2D& body);
+    /// Gives a body the type its `bodyType` names, now (a body made kinematic stops).
+    void applyBodyType(Rigidbody2D& body);
+    /// Spreads a body's `mass` over its solid colliders, now.
+    void applyMass(Rigidbody2D& body);
     /// Brings a collider's fixture up to date now (made, rebuilt, moved or dropped).
     void syncCollider(Collider& collider);
 
@@ -59,7 +61,6 @@ class PhysicsSystem final : public EngineSystem {
     void refreshCollider(Collider& collider);
     void dropFixture(Collider& collider);
     void dropStaticBody(Collider& collider);
-    void recomputeMass(Rigidbody2D& body);
 
     std::unique_ptr<Impl> impl_;
     Vec2 gravity_{0.0f, -9.81f};

@@ -58,31 +58,84 @@ void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::addImpulse(Vec2 impulse) {
     if (!body_) {
-        pendingVelocity_ = pendingVelocity_ + impulse * (mass > 0.0f ? 1.0f / mass : 1.0f);
+        pendingVelocity_ = pendingVelocity_ + impulse * (mass_ > 0.0f ? 1.0f / mass_ : 1.0f);
         return;
     }
-    system_->pushBodyState(*this); // a mass set since the last step counts already
     body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
 }
 
 void Rigidbody2D::addTorque(float torque) {
     if (body_) {
-        system_->pushBodyState(*this);
         body_->ApplyTorque(torque, true);
     }
 }
 
 void Rigidbody2D::setKinematic(bool kinematic) {
-    bodyType = kinematic ? "kinematic" : "dynamic";
-    if (system_) {
-        system_->pushBodyState(*this);
-    }
+    setBodyType(kinematic ? "kinematic" : "dynamic");
+}
+
+// --- Settings --------------------------------------------------------------------------------
+
+void Rigidbody2D::setBodyType(const std::string& type) {
+    bodyType_ = type;
+    applyBodyType();
+}
+
+void Rigidbody2D::setMass(float kilograms) {
+    mass_ = kilograms;
+    applyMass();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
-    gravityScale = scale;
-    if (system_) {
-        system_->pushBodyState(*this);
+    gravityScale_ = scale;
+    applyGravityScale();
+}
+
+void Rigidbody2D::setFixedRotation(bool fixed) {
+    fixedRotation_ = fixed;
+    applyFixedRotation();
+}
+
+void Rigidbody2D::setLinearDamping(float perSecond) {
+    linearDamping_ = perSecond;
+    applyDamping();
+}
+
+void Rigidbody2D::setAngularDamping(float perSecond) {
+    angularDamping_ = perSecond;
+    applyDamping();
+}
+
+void Rigidbody2D::applyBodyType() {
+    if (body_) {
+        system_->applyBodyType(*this);
+    }
+}
+
+void Rigidbody2D::applyMass() {
+    if (body_) {
+        system_->applyMass(*this);
+    }
+}
+
+void Rigidbody2D::applyGravityScale() {
+    if (body_) {
+        body_->SetGravityScale(gravityScale_);
+    }
+}
+
+void Rigidbody2D::applyFixedRotation() {
+    if (body_ && body_->IsFixedRotation() != fixedRotation_) {
+        body_->SetFixedRotation(fixedRotation_);
+        // Box2D works the mass out again from the fixtures' densities, which ours do not have.
+        system_->applyMass(*this);
+    }
+}
+
+void Rigidbody2D::applyDamping() {
+    if (body_) {
+        body_->SetLinearDamping(linearDamping_);
+        body_->SetAngularDamping(angularDamping_);
     }
 }
 

@@ -1,6 +1,9 @@
 // Bodies: kinematic and dynamic motion, code moving objects (teleports), and the mass field
 // deciding how impulses and torques move a body.
 #include "PhysicsTest.h"
+#include "engine/core/Reflection.h"
+
+#include <functional>
 
 using engine::BoxCollider2D;
 using engine::Rigidbody2D;
@@ -64,7 +67,7 @@ TEST_F(PhysicsTest, TheMassFieldDecidesHowImpulsesMoveTheBody) {
     EXPECT_EQ(red.velocity(), (engine::Vec2{2, 0})) << "before the first step";
     game->runFrames(1);
     red.setVelocity({0, 0});
-    red.mass = 4;
+    red.setMass(4);
     red.addImpulse({4, 0});
     EXPECT_FLOAT_EQ(red.velocity().x, 1.0f) << "a mass set by code counts at once";
     EXPECT_FLOAT_EQ(red.velocity().y, 0.0f);
@@ -91,6 +94,64 @@ TEST_F(PhysicsTest, ATorqueTurnsTheObjectUnlessItsRotationIsFixed) {
             // One step of torque on a 1 kg unit box (I = 1/6): ω = 50·6/60 rad/s, turned ω/60.
             EXPECT_NEAR(turned, 5.0f / 60.0f * 180.0f / 3.14159265f, 1e-2f);
         }
+    }
+}
+
+/// Writes a field the way scene data and animation clips do: into its storage, then the
+/// field's change hook.
+template <class V> void writeThroughReflection(Rigidbody2D& body, const char* field, V value) {
+    const engine::FieldInfo* f = engine::TypeRegistry::instance().typeOf(body)->findField(field);
+    ASSERT_NE(f, nullptr) << field;
+    *static_cast<V*>(f->address(body)) = value;
+    f->notify(body);
+}
+
+TEST_F(PhysicsTest, SettingsWrittenThroughTheReflectionReachTheBodyAtOnce) {
+    struct Case {
+        const char* field;
+        std::function<void(Rigidbody2D&)> write;
+        std::function<void(engine::Engine&, Rigidbody2D&)> check;
+    };
+    const Case cases[] = {
+        {"mass", [](Rigidbody2D& b) { writeThroughReflection(b, "mass", 4.0f); },
+         [](engine::Engine&, Rigidbody2D& b) {
+             b.setVelocity({0, 0});
+             b.addImpulse({4, 0});
+             EXPECT_FLOAT_EQ(b.velocity().x, 1.0f);
+         }},
+        {"bodyType",
+         [](Rigidbody2D& b) { writeThroughReflection(b, "bodyType", std::string("kinematic")); },
+         [](engine::Engine&, Rigidbody2D& b) {
+             EXPECT_EQ(b.velocity(), (engine::Vec2{0, 0})) << "made kinematic, it stops";
+         }},
+        {"gravityScale", [](Rigidbody2D& b) { writeThroughReflection(b, "gravityScale", 0.0f); },
+         [](engine::Engine& e, Rigidbody2D& b) {
+             const engine::Vec2 before = b.velocity();
+             e.runFrames(5);
+             EXPECT_EQ(b.velocity(), before) << "no gravity: it keeps its speed";
+         }},
+        {"fixedRotation", [](Rigidbody2D& b) { writeThroughReflection(b, "fixedRotation", true); },
+         [](engine::Engine& e, Rigidbody2D& b) {
+             b.addTorque(50);
+             e.runFrames(1);
+             EXPECT_EQ(b.object().localRotation().z, 0.0f);
+         }},
+        {"linearDamping", [](Rigidbody2D& b) { writeThroughReflection(b, "linearDamping", 5.0f); },
+         [](engine::Engine& e, Rigidbody2D& b) {
+             b.setVelocity({10, 0});
+             e.runFrames(1);
+             EXPECT_LT(b.velocity().x, 10.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        restart();
+        load(R"({"name": "Red", "components": [{"type": "Rigidbody2D"},
+                    {"type": "BoxCollider2D", "size": [1, 1]}]})");
+        auto& red = component<Rigidbody2D>("/Red");
+        game->runFrames(10); // falling
+        c.write(red);
+        c.check(*game, red);
     }
 }
 

@@ -58,8 +58,8 @@ TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
         ASSERT_NE(cm, nullptr);
         auto* body = fighter.getComponent<engine::Rigidbody2D>();
         ASSERT_NE(body, nullptr);
-        EXPECT_TRUE(body->fixedRotation);
-        EXPECT_EQ(body->bodyType, "dynamic");
+        EXPECT_TRUE(body->fixedRotation());
+        EXPECT_EQ(body->bodyType(), "dynamic");
         auto* bodyBox = fighter.getComponent<engine::BoxCollider2D>();
         ASSERT_NE(bodyBox, nullptr);
         EXPECT_FALSE(bodyBox->isTrigger) << "the body is solid: it stands on the floor";
@@ -109,7 +109,7 @@ TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
             EXPECT_NE(thrown.getComponent<game::Weapon>(), nullptr);
             auto* flight = thrown.getComponent<engine::Rigidbody2D>();
             ASSERT_NE(flight, nullptr);
-            EXPECT_EQ(flight->gravityScale, 0.0f) << "it flies straight";
+            EXPECT_EQ(flight->gravityScale(), 0.0f) << "it flies straight";
             auto* box = thrown.getComponent<engine::BoxCollider2D>();
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isTrigger);
