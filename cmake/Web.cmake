@@ -14,6 +14,11 @@ list(PREPEND CMAKE_PREFIX_PATH "${BB_WEB_PREFIX}")
 add_compile_options(-Oz -fexceptions)
 add_link_options(-Oz -fexceptions)
 
+# The engine's and the game's CMake files are shared with the native build, which names its
+# libraries as the host finds them (SDL2::SDL2, PkgConfig::SDL2_TTF, SQLite::SQLite3 ...). Here
+# the same names stand for the WebAssembly builds in BB_WEB_PREFIX, so the per-folder targets,
+# their links and their include roots are the native ones and an include against the grain
+# fails this build too.
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 # SDL2_image decodes PNG with its built-in stb reader here, yet its package file still asks for
@@ -22,35 +27,32 @@ add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(box2d REQUIRED CONFIG)
 find_package(freetype REQUIRED CONFIG)
+add_library(PkgConfig::SDL2_TTF INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2_TTF INTERFACE SDL2_ttf::SDL2_ttf-static freetype)
+add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::SDL2_IMAGE INTERFACE SDL2_image::SDL2_image-static)
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES
+    IMPORTED_LOCATION "${BB_WEB_PREFIX}/lib/libsqlite3.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${BB_WEB_PREFIX}/include")
 # Header-only, so the host's copy serves every target; but /usr/include itself must stay off
 # the search path (its C headers are the host's), so the folder is linked in alone.
 find_path(BB_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
 file(CREATE_LINK ${BB_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
-add_library(bb_web_json INTERFACE)
-target_include_directories(bb_web_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include)
-add_library(bb_web_sqlite STATIC IMPORTED)
-set_target_properties(bb_web_sqlite PROPERTIES IMPORTED_LOCATION "${BB_WEB_PREFIX}/lib/libsqlite3.a"
-    INTERFACE_INCLUDE_DIRECTORIES "${BB_WEB_PREFIX}/include")
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE
+    ${CMAKE_BINARY_DIR}/json-include)
 
-# The engine without the desktop's film decoder (FFmpeg) and window set-up.
-file(GLOB_RECURSE BB_WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
-list(FILTER BB_WEB_ENGINE_SOURCES EXCLUDE REGEX
-    "engine/platform/sdl/(FfmpegVideoPlayer|VideoDecoder|DesktopPlatform)\\.cpp$")
-add_library(bb_engine STATIC ${BB_WEB_ENGINE_SOURCES})
-target_include_directories(bb_engine PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(bb_engine PUBLIC bb_warnings bb_web_json
-    PRIVATE bb_web_sqlite box2d::box2d SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
-            SDL2_image::SDL2_image-static freetype)
-
-file(GLOB_RECURSE BB_WEB_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/game/*.cpp)
-add_library(bb_game STATIC ${BB_WEB_GAME_SOURCES})
-target_link_libraries(bb_game PUBLIC bb_engine)
+# The engine (its platform module without the desktop's film decoder and window set-up) and
+# the game, as the native build makes them; no tools, no cairo, no FFmpeg.
+add_subdirectory(${PROJECT_SOURCE_DIR}/engine ${CMAKE_BINARY_DIR}/engine)
+add_subdirectory(${PROJECT_SOURCE_DIR}/game ${CMAKE_BINARY_DIR}/game)
 
 set(BB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB BB_WEB_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
 add_executable(ballotbrawl ${BB_WEB_APP_SOURCES})
-target_link_libraries(ballotbrawl PRIVATE bb_game bb_engine)
+target_link_libraries(ballotbrawl PRIVATE bb_game bb_platform)
 target_compile_definitions(ballotbrawl PRIVATE BB_VERSION="${PROJECT_VERSION}")
 # The package fills /assets in the game's file system; the page also names it (--assets).
 set_source_files_properties(${PROJECT_SOURCE_DIR}/app/AssetFolder.cpp PROPERTIES
