@@ -62,6 +62,8 @@ struct ClipEvent {
     int intArg = 0;
     float floatArg = 0.0f;
     std::string textArg; ///< the string argument, or the sound clip's name
+    /// The event's place in its controller file ("/clips/punch/events/0"), for errors.
+    std::string where;
 };
 
 struct AnimationClip {

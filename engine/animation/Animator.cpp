@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/EventCheck.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -15,7 +16,30 @@ namespace {
 /// (a huge speed must not turn one frame into thousands of calls).
 constexpr long kMaxPassesPerFrame = 16;
 
+/// One key per controller, clip and method, shared by the check at binding and the call, so a
+/// fault is reported once.
+std::string eventLogKey(const std::string& controller, const AnimationClip& clip,
+                        const ClipEvent& event) {
+    return "animation-event|" + controller + "|" + clip.name + "|" + event.method;
+}
+
 } // namespace
+
+bool Animator::checkEvents(const Component& c, const Assets& assets, std::string& at,
+                           std::string& what) {
+    const auto& animator = static_cast<const Animator&>(c);
+    if (animator.controller.empty()) {
+        return true;
+    }
+    const auto data = controllerForCheck(assets, animator.controller);
+    if (!data) {
+        return true;
+    }
+    what = firstUnreachableEvent(*data, controllerFile(assets, animator.controller),
+                                 animator.object(), assets);
+    at = "controller";
+    return what.empty();
+}
 
 bool Animator::ensureLoaded() {
     if (data_) {
@@ -60,6 +84,22 @@ void Animator::start() {
         bindings_[i].bind(data_->clips[i], object(), context().assets(), controller);
     }
     bound_ = true;
+    reportUnreachableEvents();
+}
+
+void Animator::reportUnreachableEvents() {
+    const std::filesystem::path file = controllerFile(context().assets(), controller);
+    for (const AnimationClip& clip : data_->clips) {
+        for (const ClipEvent& event : clip.events) {
+            std::string key;
+            const std::string problem = eventProblem(event, object(), key);
+            if (!problem.empty()) {
+                logOnce(eventLogKey(controller, clip, event), LogLevel::Warning,
+                        file.string() + ": " + event.where + "/" + key + ": " + problem +
+                            (key == "method" ? "; the event is ignored" : ""));
+            }
+        }
+    }
 }
 
 int Animator::parameterIndex(const std::string& name, ParameterType type) {
@@ -306,8 +346,7 @@ bool Animator::callEvent(std::size_t clipIndex, std::size_t index) {
         }
     }
     if (!received) {
-        logOnce("animation-event|" + controller + "|" + clip.name + "|" + event.method,
-                LogLevel::Warning,
+        logOnce(eventLogKey(controller, clip, event), LogLevel::Warning,
                 "animation event '" + event.method + "' of clip '" + clip.name + "' (controller '" +
                     controller + "'): no component on '" + object().path() + "' has that method");
     }

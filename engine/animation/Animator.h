@@ -53,8 +53,16 @@ class Animator : public Component {
             .field("stateName", &Animator::stateName)
             .method("setTrigger", &Animator::setTrigger)
             .method("resetTrigger", &Animator::resetTrigger)
-            .method("play", &Animator::play);
+            .method("play", &Animator::play)
+            .check(&Animator::checkEvents);
     }
+
+    /// The load check of scene and template data: every event of the controller must name a
+    /// method that a component of the animated object offers, with an argument it takes, and
+    /// a sound clip it passes must exist. A controller file that cannot be read is left to
+    /// the animator, which reports it when it runs.
+    static bool checkEvents(const Component& animator, const Assets& assets, std::string& at,
+                            std::string& what);
 
   private:
     struct ParameterValue {
@@ -71,6 +79,9 @@ class Animator : public Component {
     bool transitionReady(const AnimatorTransition& transition) const;
     double normalizedTime() const;
     float clipTime(const AnimationClip& clip) const;
+    /// Logs, once per controller, clip and method, the events no component of this object
+    /// can take (an animator built by code was not checked at load).
+    void reportUnreachableEvents();
     /// Calls the events of a clip whose times lie in (from, to], or [from, to] on entry.
     void fireEvents(std::size_t clipIndex, double from, double to, bool includeFrom);
     /// False when the call moved the animator to another state (the rest are dropped).

@@ -162,6 +162,7 @@ AnimationCurve parseCurve(const json& v, float length, const std::string& where)
 ClipEvent parseEvent(const json& v, float length, const std::string& where) {
     expectObject(v, where, {"time", "method", "int", "float", "string", "clip"});
     ClipEvent event;
+    event.where = where;
     event.time = readNumber(required(v, "time", where), where + "/time");
     if (event.time < 0.0f || event.time > length) {
         fail(where + "/time", "event time outside the clip (0 to " + std::to_string(length) + ")");

@@ -97,19 +97,68 @@ TEST_F(AnimatorEvents, ThatChangeTheStateDropTheOldStatesRemainingEvents) {
     EXPECT_EQ(animator().currentState(), "Idle");
 }
 
-TEST_F(AnimatorEvents, NamingAMethodNoComponentHasLogOnceAndOthersStillFire) {
+TEST_F(AnimatorEvents, ThatNoComponentOfTheObjectCanTakeFailTheSceneLoad) {
+    struct Case {
+        const char* event;
+        const char* path; ///< inside the controller file
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"time": 0.1, "method": "hitt"})", "/clips/swing/events/1/method",
+         "no component of '/Door' has a method 'hitt'; its methods are: hit, hitWith, takeFloat, "
+         "takeText, takeSound, jumpTo, doorMoving, doorOpened, doorClosed, setTrigger, "
+         "resetTrigger, play"},
+        {R"({"time": 0.1, "method": "hitWith", "string": "three"})", "/clips/swing/events/1/string",
+         "'hitWith' takes a number, not a string"},
+        {R"({"time": 0.1, "method": "hit", "int": 2})", "/clips/swing/events/1/int",
+         "'hit' takes no argument, not a number"},
+        {R"({"time": 0.1, "method": "takeSound", "clip": "thudd"})", "/clips/swing/events/1/clip",
+         "no sound clip named 'thudd'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        // Events are kept in time order: the faulty one sits second in the file, first in time.
+        writeController("faulty_events", std::string(R"json({
+            "states": [{"name": "Swing", "clip": "swing"}],
+            "clips": {"swing": {"length": 0.5, "events": [{"time": 0.2, "method": "hit"}, )json") +
+                                             c.event + "]}}}");
+        makeEngine();
+        std::string error;
+        EXPECT_FALSE(eng().loadSceneText(R"({"scene": "anim", "objects": [
+            {"name": "Door", "components": [
+                {"type": "AnimProbe"}, {"type": "Animator", "controller": "faulty_events"}]}]})",
+                                         "scenes/anim.json", &error));
+        const std::string file = (assets_.path() / "animations" / "faulty_events.json").string();
+        EXPECT_EQ(error.find("scenes/anim.json: /objects/0/components/1/controller: " + file +
+                             ": " + c.path + ": " + c.problem),
+                  0u)
+            << error;
+        EXPECT_EQ(eng().world().findPath("/Door"), nullptr) << "nothing of the file is built";
+    }
+}
+
+TEST_F(AnimatorEvents, OfAnAnimatorBuiltByCodeAreCheckedWhenItBindsAndTheOthersStillFire) {
     writeController("missing_method_events", R"json({
         "states": [{"name": "Spin", "clip": "spin"}],
         "clips": {"spin": {"length": 0.1, "loop": true, "events": [
             {"time": 0.05, "method": "noSuchMethod"},
             {"time": 0.05, "method": "hit"}]}}})json");
+    makeEngine();
     LogCapture log;
-    loadDoor("missing_method_events");
+    // Built by code, the object's components are only known when the animator starts.
+    engine::Object& built = eng().world().createObject("Door");
+    AnimProbe& probe = built.addComponent<AnimProbe>();
+    built.addComponent<engine::Animator>().controller = "missing_method_events";
 
     eng().runFrames(60);
 
-    EXPECT_EQ(log.count({"noSuchMethod", "missing_method_events", "/Door"}), 1);
-    EXPECT_EQ(probe().count("hit"), 10);
+    EXPECT_EQ(
+        log.count({"noSuchMethod", "missing_method_events.json", "/clips/spin/events/0/method",
+                   "no component of '/Door'", "its methods are: hit, hitWith"}),
+        1)
+        << (log.lines().empty() ? "" : log.lines().front());
+    EXPECT_EQ(log.lines().size(), 1u) << "reported when bound, not again when called";
+    EXPECT_EQ(probe.count("hit"), 10);
 }
 
 } // namespace

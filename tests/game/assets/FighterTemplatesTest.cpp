@@ -1,7 +1,9 @@
-// The fighter assets as data: every template and scene of the built asset folder loads, every
-// roster fighter's template carries what the fight code reaches for by name, and the animation
-// controller drives parts that exist and calls methods the fighter has.
+// The fighter assets as data: every template, scene and animation controller of the built asset
+// folder loads, every roster fighter's template carries what the fight code reaches for by
+// name, and the animation controller drives parts that exist and calls methods the fighter has.
 #include "engine/animation/Animator.h"
+#include "engine/animation/ControllerParser.h"
+#include "engine/animation/EventCheck.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,6 +49,16 @@ TEST_F(FighterTemplates, EveryTemplateAndSceneOfTheAssetFolderLoads) {
         std::string error;
         EXPECT_TRUE(eng().loadSceneNow(scene, &error)) << error;
     }
+    int controllers = 0;
+    for (const auto& entry : fs::directory_iterator(assets / "animations")) {
+        std::string error;
+        EXPECT_NE(
+            engine::ControllerParser::parseFile(entry.path(), entry.path().stem().string(), error),
+            nullptr)
+            << error;
+        ++controllers;
+    }
+    EXPECT_GE(controllers, 2) << "the fighter's and the tutorial's";
 }
 
 TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
@@ -142,23 +154,25 @@ TEST_F(FighterTemplates, TheControllerDrivesPartsThatExistAndCallsMethodsTheFigh
     std::ifstream in(testing_support::builtAssets() / "animations" / "fighter.json");
     ASSERT_TRUE(in);
     const nlohmann::json controller = nlohmann::json::parse(in, nullptr, true, true);
-    const engine::ComponentType* type = engine::TypeRegistry::instance().find("CharacterMovement");
-    ASSERT_NE(type, nullptr);
     std::set<std::string> paths;
     for (const auto& [clip, data] : controller["clips"].items()) {
         for (const auto& curve : data["curves"]) {
             paths.insert(curve.value("path", ""));
         }
-        for (const auto& event : data.value("events", nlohmann::json::array())) {
-            EXPECT_NE(type->findMethod(event["method"].get<std::string>()), nullptr)
-                << clip << " calls " << event["method"];
-        }
     }
+    // The load check sees the base template's components; every variant is checked here.
+    const auto checked = engine::controllerForCheck(eng().assets(), "fighter");
+    ASSERT_NE(checked, nullptr);
     for (const game::RosterEntry& entry : game::Roster::all()) {
         engine::Object& fighter = prototype(entry.name);
         for (const std::string& path : paths) {
             EXPECT_NE(fighter.findPath(path), nullptr) << entry.name << " has no " << path;
         }
+        EXPECT_EQ(engine::firstUnreachableEvent(*checked,
+                                                engine::controllerFile(eng().assets(), "fighter"),
+                                                fighter, eng().assets()),
+                  "")
+            << entry.name;
     }
     // The parameters the fighter code sets, with the kinds it sets them as.
     std::map<std::string, std::string> kinds;
