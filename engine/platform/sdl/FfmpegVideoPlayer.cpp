@@ -38,7 +38,7 @@ bool isSkipPress(const SDL_Event& e, Uint32 since) {
 } // namespace
 
 FfmpegVideoPlayer::FfmpegVideoPlayer(Engine& engine, SDL_Renderer* renderer)
-    : engine_(engine), renderer_(renderer) {}
+    : engine_(engine), renderer_(renderer), loadLibrary_(&FfmpegLibrary::shared) {}
 
 FfmpegVideoPlayer::~FfmpegVideoPlayer() = default;
 
@@ -61,8 +61,16 @@ bool FfmpegVideoPlayer::play(const std::string& file) {
     const std::filesystem::path given(file);
     const std::filesystem::path path =
         given.is_absolute() ? given : engine_.assets().root() / given;
-    VideoDecoder decoder;
-    std::string error = "no file named";
+    std::string error;
+    std::shared_ptr<const FfmpegLibrary> library = loadLibrary_(error);
+    if (!library) {
+        // The same as a film that cannot be read: the caller goes on as after its end.
+        logWarning("video: FFmpeg's libraries cannot be loaded (" + error + "), '" + file +
+                   "' skipped");
+        return false;
+    }
+    VideoDecoder decoder(std::move(library));
+    error = "no file named";
     if (file.empty() || !decoder.open(path.string(), error)) {
         logWarning("video: cannot open '" + path.string() + "': " + error + ", skipped");
         return false;

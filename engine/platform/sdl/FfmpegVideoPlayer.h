@@ -3,12 +3,14 @@
 // not fit are cut off, there are never bars). The game loop is held meanwhile: the player runs
 // its own small loop, pumping SDL's events, until the film ends or the player taps, clicks or
 // presses a key. The sound track plays through the game's sound device, if there is one.
+// FFmpeg's libraries are opened by the first film; without them the film is skipped.
 #pragma once
 
 #include "engine/services/VideoPlayer.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class FfmpegLibrary;
 class SdlAudioMixer;
 class VideoDecoder;
 struct VideoPicture;
@@ -56,6 +59,11 @@ class FfmpegVideoPlayer : public VideoPlayer {
     /// the film is silent).
     void setSoundOutput(std::function<SdlAudioMixer*()> find) { findMixer_ = std::move(find); }
 
+    /// Where FFmpeg's libraries come from: FfmpegLibrary::shared unless set (a test names
+    /// libraries that are not there). Null with an error: every film is skipped.
+    using LibraryLoader = std::function<std::shared_ptr<const FfmpegLibrary>(std::string& error)>;
+    void setLibraryLoader(LibraryLoader load) { loadLibrary_ = std::move(load); }
+
     const Playback& lastPlayback() const { return last_; }
 
     /// Where a picture of `width`×`height` is drawn to fill an output of `outWidth`×`outHeight`:
@@ -76,6 +84,7 @@ class FfmpegVideoPlayer : public VideoPlayer {
     Engine& engine_;
     SDL_Renderer* renderer_;
     std::function<SdlAudioMixer*()> findMixer_;
+    LibraryLoader loadLibrary_;
     Playback last_;
     std::uint32_t startTicks_ = 0;
     std::vector<SDL_Event> keptEvents_;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSetup.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
+#include "engine/platform/sdl/VideoDecoder.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/runtime/Engine.h"
 #include "tests/engine/platform/SdlTestDrivers.h"
@@ -123,6 +124,56 @@ TEST_F(FfmpegVideoPlayerTest, MissingFileReturnsAtOnceWithOneLine) {
     EXPECT_EQ(player->lastPlayback().picturesShown, 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("nothing-here.mp4"), std::string::npos) << lines[0];
+}
+
+TEST_F(FfmpegVideoPlayerTest, WithoutFfmpegAFilmReturnsAtOnceWithOneLine) {
+    // The machine's FFmpeg is hidden from the player: its first library is not there.
+    engine::FfmpegLibraryNames names = engine::FfmpegLibraryNames::builtAgainst();
+    names.util = "libavutil.so.0-not-installed";
+    player->setLibraryLoader(
+        [names](std::string& error) { return engine::FfmpegLibrary::open(names, error); });
+    std::vector<std::string> lines;
+    engine::setLogSink(
+        [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    const bool played = player->play(kIntro);
+    engine::setLogSink({});
+    EXPECT_FALSE(played);
+    EXPECT_FALSE(player->lastPlayback().opened);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("libavutil.so.0-not-installed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(kIntro), std::string::npos) << lines[0];
+}
+
+TEST(FfmpegLibraryTest, OpensTheBuiltAgainstLibrariesAndNamesWhatIsMissing) {
+    const engine::FfmpegLibraryNames real = engine::FfmpegLibraryNames::builtAgainst();
+    EXPECT_EQ(real.format.rfind("libavformat.so.", 0), 0u) << real.format;
+    struct Case {
+        const char* name;
+        engine::FfmpegLibraryNames names;
+        const char* errorNames; ///< empty: opens
+    };
+    engine::FfmpegLibraryNames noScaler = real;
+    noScaler.scale = "libswscale.so.0-not-installed";
+    // A library that is there but lacks the functions asked of it (libavutil has none of
+    // libavformat's).
+    engine::FfmpegLibraryNames wrongLibrary = real;
+    wrongLibrary.format = real.util;
+    const Case cases[] = {
+        {"the libraries built against", real, ""},
+        {"the last library missing", noScaler, "libswscale.so.0-not-installed"},
+        {"a function missing", wrongLibrary, "avformat_open_input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto library = engine::FfmpegLibrary::open(c.names, error);
+        if (std::string(c.errorNames).empty()) {
+            ASSERT_NE(library, nullptr) << error;
+        } else {
+            EXPECT_EQ(library, nullptr);
+            EXPECT_NE(error.find(c.errorNames), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(FfmpegVideoPlayerFillTest, CoversTheOutputAndCutsTheOverhangEvenly) {

@@ -1,14 +1,21 @@
 // How the game opens: the intro film and its way to the main menu, the welcome back onto the
 // intro screen with a campaign under way, and the intro screen's music keeper.
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/PlatformSetup.h"
+#include "engine/platform/sdl/FfmpegVideoPlayer.h"
+#include "engine/platform/sdl/VideoDecoder.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/services/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/IntroScene.h"
 #include "game/menus/IntroVideoCoding.h"
+#include "tests/engine/platform/SdlTestDrivers.h"
 #include "tests/game/menus/MenuWorld.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +55,42 @@ TEST(IntroVideoTest, AFilmThatCannotBePlayedStillLeadsToTheMenu) {
     ASSERT_EQ(films(world).requests().size(), 1u);
     EXPECT_FALSE(films(world).requests()[0].found);
     EXPECT_EQ(world.e().activeSceneName(), "FirstScene");
+}
+
+TEST(IntroVideoTest, InAWindowWithoutFfmpegTheMenuOpensAsAfterTheFilm) {
+    testing_support::useHeadlessSdlDrivers();
+    game::registerGameComponents();
+    engine::EngineConfig config;
+    config.assetDir = testing_support::builtAssets();
+    config.headless = false;
+    engine::Engine game(config);
+    std::string error;
+    auto platform = engine::createPlatform(game, error);
+    ASSERT_TRUE(platform) << error;
+    auto* player = dynamic_cast<engine::FfmpegVideoPlayer*>(game.service<engine::VideoPlayer>());
+    ASSERT_NE(player, nullptr);
+    // The machine's FFmpeg is hidden from the player: its first library is not there.
+    engine::FfmpegLibraryNames names = engine::FfmpegLibraryNames::builtAgainst();
+    names.util = "libavutil.so.0-not-installed";
+    player->setLibraryLoader(
+        [names](std::string& why) { return engine::FfmpegLibrary::open(names, why); });
+    std::vector<std::string> lines;
+    engine::setLogSink(
+        [&lines](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(game.loadSceneNow("IntroVideo", &error)) << error;
+    platform->run(game, 3);
+    engine::setLogSink({});
+
+    EXPECT_EQ(game.activeSceneName(), "FirstScene");
+    EXPECT_EQ(player->lastPlayback().file, "video/introvideo.mp4");
+    EXPECT_FALSE(player->lastPlayback().opened);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("libavutil.so.0-not-installed") !=
+                                       std::string::npos;
+                            }),
+              1);
+    platform.reset();
 }
 
 TEST(IntroVideoTest, ACampaignUnderWayOpensTheIntroScreenInsteadOfTheFilm) {
