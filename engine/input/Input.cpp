@@ -3,17 +3,62 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
+namespace {
 
-std::string Input::normalise(const std::string& key) {
+/// Every key name given a code so far, lower-cased; a code is its place in `names`.
+struct KeyNames {
+    std::unordered_map<std::string, int> codes;
+    std::vector<std::string> names;
+};
+
+KeyNames& keyNames() {
+    static KeyNames table;
+    return table;
+}
+
+std::string lowered(const std::string& key) {
     std::string out = key;
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
+} // namespace
+
+KeyCode Input::code(const std::string& key) {
+    KeyNames& table = keyNames();
+    std::string name = lowered(key);
+    const auto [at, added] = table.codes.try_emplace(name, static_cast<int>(table.names.size()));
+    if (added) {
+        table.names.push_back(std::move(name));
+    }
+    return {at->second};
+}
+
+KeyCode Input::known(const std::string& key) {
+    const KeyNames& table = keyNames();
+    const auto at = table.codes.find(lowered(key));
+    return at == table.codes.end() ? KeyCode{} : KeyCode{at->second};
+}
+
+std::uint8_t& Input::state(KeyCode key) {
+    const auto index = static_cast<std::size_t>(key.id);
+    if (index >= keys_.size()) {
+        keys_.resize(index + 1, 0);
+    }
+    return keys_[index];
+}
+
 void Input::beginFrame() {
+    for (KeyCode k : pressed_) {
+        state(k) &= static_cast<std::uint8_t>(~kPressed);
+    }
+    for (KeyCode k : released_) {
+        state(k) &= static_cast<std::uint8_t>(~kReleased);
+    }
     pressed_.clear();
     released_.clear();
     frameEvents_.clear();
@@ -24,16 +69,20 @@ void Input::beginFrame() {
     for (const InputEvent& e : events) {
         switch (e.type) {
         case InputEvent::Type::KeyDown: {
-            const std::string k = normalise(e.key);
-            if (held_.insert(k).second) {
-                pressed_.insert(k);
+            const KeyCode k = code(e.key);
+            std::uint8_t& flags = state(k);
+            if ((flags & kHeld) == 0) {
+                flags |= kHeld | kPressed;
+                pressed_.push_back(k);
             }
             break;
         }
         case InputEvent::Type::KeyUp: {
-            const std::string k = normalise(e.key);
-            if (held_.erase(k) > 0) {
-                released_.insert(k);
+            const KeyCode k = known(e.key);
+            if (keyHeld(k)) {
+                std::uint8_t& flags = state(k);
+                flags = static_cast<std::uint8_t>((flags & ~kHeld) | kReleased);
+                released_.push_back(k);
             }
             break;
         }
@@ -75,25 +124,19 @@ void Input::beginFrame() {
     }
 }
 
-bool Input::keyHeld(const std::string& key) const {
-    return held_.count(normalise(key)) > 0;
-}
-bool Input::keyPressed(const std::string& key) const {
-    return pressed_.count(normalise(key)) > 0;
-}
-bool Input::keyReleased(const std::string& key) const {
-    return released_.count(normalise(key)) > 0;
-}
-
 float Input::axis(const std::string& name) const {
     if (name != "Horizontal") {
         return 0.0f;
     }
+    static const KeyCode right = code("right");
+    static const KeyCode d = code("d");
+    static const KeyCode left = code("left");
+    static const KeyCode a = code("a");
     float keys = 0.0f;
-    if (keyHeld("right") || keyHeld("d")) {
+    if (keyHeld(right) || keyHeld(d)) {
         keys += 1.0f;
     }
-    if (keyHeld("left") || keyHeld("a")) {
+    if (keyHeld(left) || keyHeld(a)) {
         keys -= 1.0f;
     }
     const float pad = std::clamp(padHorizontal_, -1.0f, 1.0f);
@@ -108,8 +151,11 @@ Vec2 Input::pointerPosition(int pointerId) const {
 }
 
 void Input::releaseAll() {
-    for (const auto& k : held_) {
-        queue({InputEvent::Type::KeyUp, 0, {}, k});
+    const std::vector<std::string>& names = keyNames().names;
+    for (std::size_t id = 0; id < keys_.size(); ++id) {
+        if ((keys_[id] & kHeld) != 0) {
+            queue({InputEvent::Type::KeyUp, 0, {}, names[id]});
+        }
     }
     for (const auto& [id, pos] : pointers_) {
         queue({InputEvent::Type::PointerUp, id, pos, {}});
@@ -118,9 +164,10 @@ void Input::releaseAll() {
 }
 
 void Input::releasePad() {
-    for (const auto& k : held_) {
-        if (k.rfind("pad_", 0) == 0) {
-            queue({InputEvent::Type::KeyUp, 0, {}, k});
+    const std::vector<std::string>& names = keyNames().names;
+    for (std::size_t id = 0; id < keys_.size(); ++id) {
+        if ((keys_[id] & kHeld) != 0 && names[id].rfind("pad_", 0) == 0) {
+            queue({InputEvent::Type::KeyUp, 0, {}, names[id]});
         }
     }
     padHorizontal_ = 0.0f;

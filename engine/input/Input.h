@@ -6,9 +6,10 @@
 
 #include "engine/core/Math.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct InputEvent {
     int pointerId = 0; ///< 0 is the mouse or first finger; touches keep their own ids
     Vec2 position;     ///< screen pixels, origin top-left
     std::string key;   ///< key name, compared without case ("left", "a", "space", "escape")
+};
+
+/// A key name looked up once (Input::code), for code that asks about the same keys every
+/// frame: asking by code compares a number, where asking by name lower-cases and compares text.
+struct KeyCode {
+    int id = -1; ///< -1: a name no event has carried and no code was asked for
+    bool operator==(const KeyCode&) const = default;
 };
 
 /// A pointer event of this frame, in arrival order, for the UI's routing.
@@ -37,9 +45,17 @@ class Input {
     /// Applies the queued events; called by the engine at the start of every frame.
     void beginFrame();
 
-    bool keyHeld(const std::string& key) const;
-    bool keyPressed(const std::string& key) const;  ///< went down in this frame
-    bool keyReleased(const std::string& key) const; ///< went up in this frame
+    /// The code of a key name, compared without case; the same name always gives the same
+    /// code, in every engine of the process. Look it up once and keep it.
+    static KeyCode code(const std::string& key);
+
+    bool keyHeld(KeyCode key) const { return has(key, kHeld); }
+    bool keyPressed(KeyCode key) const { return has(key, kPressed); }   ///< went down this frame
+    bool keyReleased(KeyCode key) const { return has(key, kReleased); } ///< went up this frame
+    /// The same by name (scripts, tests, code that asks once).
+    bool keyHeld(const std::string& key) const { return keyHeld(known(key)); }
+    bool keyPressed(const std::string& key) const { return keyPressed(known(key)); }
+    bool keyReleased(const std::string& key) const { return keyReleased(known(key)); }
     /// Whether any key or game pad button went down in this frame, or the pad's stick or
     /// d-pad is pushed: someone is playing without touching the screen.
     bool keysOrPadActive() const { return !pressed_.empty() || padHorizontal_ != 0.0f; }
@@ -70,12 +86,23 @@ class Input {
     bool focusLost() const { return focusLost_; }
 
   private:
-    static std::string normalise(const std::string& key);
+    enum : std::uint8_t { kHeld = 1, kPressed = 2, kReleased = 4 };
+
+    /// The code of a name already given one, else an empty code (never held); unlike code(),
+    /// it adds no name to the table.
+    static KeyCode known(const std::string& key);
+    bool has(KeyCode key, std::uint8_t flag) const {
+        return key.id >= 0 && static_cast<std::size_t>(key.id) < keys_.size() &&
+               (keys_[static_cast<std::size_t>(key.id)] & flag) != 0;
+    }
+    std::uint8_t& state(KeyCode key);
 
     std::vector<InputEvent> queued_;
-    std::set<std::string> held_;
-    std::set<std::string> pressed_;
-    std::set<std::string> released_;
+    /// kHeld, kPressed and kReleased by key code.
+    std::vector<std::uint8_t> keys_;
+    /// The keys that went down or up this frame, whose flags the next frame clears.
+    std::vector<KeyCode> pressed_;
+    std::vector<KeyCode> released_;
     std::map<int, Vec2> pointers_;
     std::optional<int> lastReleasedId_;
     Vec2 lastReleasedAt_;

@@ -5,12 +5,41 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace game {
 namespace {
 
 /// How far past the rim the jump pointer goes, in half sizes of the joystick: beyond the rim
 /// the stick reads a full push whatever the exact size.
 constexpr float kPastTheRim = 1.5f;
+
+/// The keys of each action, looked up once rather than by name every frame.
+struct ActionKeys {
+    std::vector<engine::KeyCode> jump;
+    std::vector<engine::KeyCode> block;
+    std::vector<engine::KeyCode> attack;
+    std::vector<engine::KeyCode> special;
+    std::vector<engine::KeyCode> pause;
+};
+
+const ActionKeys& actionKeys() {
+    static const ActionKeys keys = [] {
+        const auto codes = [](std::initializer_list<const char*> names) {
+            std::vector<engine::KeyCode> out;
+            for (const char* name : names) {
+                out.push_back(engine::Input::code(name));
+            }
+            return out;
+        };
+        return ActionKeys{codes({"up", "w", "space", "pad_a"}),
+                          codes({"l", "pad_rightshoulder", "pad_leftshoulder"}),
+                          codes({"j", "pad_x"}), codes({"k", "pad_y"}),
+                          codes({"escape", "p", "pad_start"})};
+    }();
+    return keys;
+}
 
 } // namespace
 
@@ -24,7 +53,8 @@ void KeyboardControls::update() {
         return;
     }
 
-    const bool jump = anyHeld({"up", "w", "space", "pad_a"});
+    const ActionKeys& keys = actionKeys();
+    const bool jump = anyHeld(keys.jump);
     if (jump && !jump_.down()) {
         engine::Vec2 centre, half;
         if (locate(joystick, centre, half)) {
@@ -38,7 +68,7 @@ void KeyboardControls::update() {
         jump_.release(input);
     }
 
-    const bool block = anyHeld({"l", "pad_rightshoulder", "pad_leftshoulder"});
+    const bool block = anyHeld(keys.block);
     if (block && !block_.down()) {
         engine::Vec2 centre, half;
         if (locate(blockButton, centre, half)) {
@@ -48,19 +78,19 @@ void KeyboardControls::update() {
         block_.release(input);
     }
 
-    if (anyPressed({"j", "pad_x"})) {
+    if (anyPressed(keys.attack)) {
         tap(attackButton, attack_);
     }
-    if (anyPressed({"k", "pad_y"})) {
+    if (anyPressed(keys.special)) {
         tap(specialButton, special_);
     }
-    if (anyPressed({"escape", "p", "pad_start"})) {
+    if (anyPressed(keys.pause)) {
         tap(pauseButton, pause_);
     }
 }
 
-bool KeyboardControls::anyHeld(std::initializer_list<const char*> keys) const {
-    for (const char* key : keys) {
+bool KeyboardControls::anyHeld(const std::vector<engine::KeyCode>& keys) const {
+    for (engine::KeyCode key : keys) {
         if (engine().input().keyHeld(key)) {
             return true;
         }
@@ -68,8 +98,8 @@ bool KeyboardControls::anyHeld(std::initializer_list<const char*> keys) const {
     return false;
 }
 
-bool KeyboardControls::anyPressed(std::initializer_list<const char*> keys) const {
-    for (const char* key : keys) {
+bool KeyboardControls::anyPressed(const std::vector<engine::KeyCode>& keys) const {
+    for (engine::KeyCode key : keys) {
         if (engine().input().keyPressed(key)) {
             return true;
         }

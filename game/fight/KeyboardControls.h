@@ -18,9 +18,10 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "game/fight/ScreenFinger.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace engine {
 class Object;
@@ -46,8 +47,8 @@ class KeyboardControls : public engine::Component {
     static void reflect(engine::TypeBuilder<KeyboardControls> t);
 
   private:
-    bool anyHeld(std::initializer_list<const char*> keys) const;
-    bool anyPressed(std::initializer_list<const char*> keys) const;
+    bool anyHeld(const std::vector<engine::KeyCode>& keys) const;
+    bool anyPressed(const std::vector<engine::KeyCode>& keys) const;
     /// The centre and half size of a control on the screen; false if it is not on screen.
     bool locate(const engine::Link<engine::Object>& control, engine::Vec2& centre,
                 engine::Vec2& half) const;
