@@ -94,6 +94,53 @@ void submitPicture(const DrawCommand& c, SDL_Renderer* r, SDL_Texture* texture) 
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+/// A float that SDL's drawing maps back to the output pixel `pixel`: it scales a rectangle to
+/// output pixels, then drops the fractions (towards zero).
+float screenUnits(int pixel, float scale) {
+    return (static_cast<float>(pixel) + (pixel >= 0 ? 0.5f : -0.5f)) / scale;
+}
+
+/// Draws an upright, unmirrored picture from its copy at the drawn size, placed on the very
+/// pixels SDL would stretch it over; false when it is to be drawn as it is (at its own size
+/// already, or no copy can be had).
+bool submitSized(const DrawCommand& c, TextureCache& cache, SDL_Renderer* r) {
+    if (!c.upright() || c.flipX || c.flipY) {
+        return false;
+    }
+    const TextureCache::Output& out = cache.output();
+    const float sx = out.scaleX;
+    const float sy = out.scaleY;
+    const int x0 = static_cast<int>(c.rect.x * sx);
+    const int y0 = static_cast<int>(c.rect.y * sy);
+    const int w = static_cast<int>(c.rect.width * sx);
+    const int h = static_cast<int>(c.rect.height * sy);
+    if (w <= 0 || h <= 0 || (w == c.sprite->width && h == c.sprite->height)) {
+        return false;
+    }
+    // In the scaled picture's pixels: what the screen shows of it, and of that what shows
+    // this frame (a bar filled part of the way).
+    const PixelRect onScreen{out.visible.x - x0, out.visible.y - y0, out.visible.width,
+                             out.visible.height};
+    const PixelRect needed = PixelRect{0, 0, w, h}.intersect(onScreen);
+    const PixelRect shown{
+        static_cast<int>(c.shown.x * sx) - x0, static_cast<int>(c.shown.y * sy) - y0,
+        static_cast<int>(c.shown.width * sx), static_cast<int>(c.shown.height * sy)};
+    const PixelRect part = shown.intersect(needed);
+    if (part.empty()) {
+        return true; // none of it shows
+    }
+    const TextureCache::SizedCopy* copy = cache.sizedCopy(*c.sprite, w, h, needed);
+    if (!copy) {
+        return false;
+    }
+    const SDL_Rect src{part.x - copy->region.x, part.y - copy->region.y, part.width, part.height};
+    const SDL_FRect dst{screenUnits(x0 + part.x, sx), screenUnits(y0 + part.y, sy),
+                        screenUnits(part.width, sx), screenUnits(part.height, sy)};
+    tint(copy->texture, c.color);
+    SDL_RenderCopyF(r, copy->texture, &src, &dst);
+    return true;
+}
+
 void submitTriangles(const DrawList& list, const DrawCommand& c, SDL_Renderer* r,
                      SDL_Texture* texture, std::vector<SDL_Vertex>& scratch) {
     // Drawn as triangles, which keep blending like turned pictures.
@@ -126,6 +173,8 @@ void buildDrawList(EngineContext& engine, TextureCache& cache, const Screen& scr
 
 void submitDrawList(const DrawList& list, TextureCache& cache) {
     SDL_Renderer* r = cache.renderer();
+    const bool sized = cache.makesSizedCopies();
+    cache.beginFrame();
     const Color clear = list.clear;
     SDL_SetRenderDrawColor(r, colourByte(clear.r), colourByte(clear.g), colourByte(clear.b), 255);
     SDL_RenderClear(r);
@@ -133,7 +182,8 @@ void submitDrawList(const DrawList& list, TextureCache& cache) {
     for (const DrawCommand& c : list.commands) {
         switch (c.kind) {
         case DrawCommand::Kind::Picture:
-            if (SDL_Texture* t = cache.texture(*c.sprite)) {
+            if (SDL_Texture* t = cache.texture(*c.sprite);
+                t && !(sized && submitSized(c, cache, r))) {
                 submitPicture(c, r, t);
             }
             break;

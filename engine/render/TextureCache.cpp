@@ -8,20 +8,48 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 namespace engine {
 
+PixelRect PixelRect::intersect(const PixelRect& r) const {
+    const int left = std::max(x, r.x);
+    const int top = std::max(y, r.y);
+    const int right = std::min(x + width, r.x + r.width);
+    const int bottom = std::min(y + height, r.y + r.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir,
                            std::size_t budgetBytes)
     : renderer_(renderer), fontDir_(std::move(fontDir)), budgetBytes_(budgetBytes) {
+    setDrawAtShownSize(true);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logOnce("ttf-init", LogLevel::Error,
                 std::string("text cannot be drawn: ") + TTF_GetError());
     }
 }
 
+void TextureCache::setDrawAtShownSize(bool on) {
+    dropCopies(nullptr);
+    SDL_RendererInfo info;
+    sizedCopies_ = on && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                   SDL_RenderTargetSupported(renderer_);
+    screenFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    if (sizedCopies_) {
+        // A renderer on a surface has no window to ask; the game's offscreen canvases are
+        // RGB888, the common format of an X11 or Wayland window too.
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        const Uint32 format =
+            window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGB888};
+        screenFormat_ = SDL_BITSPERPIXEL(format) == 32 ? format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    }
+}
+
 TextureCache::~TextureCache() {
+    dropCopies(nullptr);
     for (auto& [sprite, picture] : pictures_) {
         if (picture.texture) {
             SDL_DestroyTexture(picture.texture);
@@ -95,20 +123,14 @@ TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
     std::string why;
     SDL_Surface* argb = loadPicture(sprite.file, why);
     if (argb) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, argb);
-        why = picture.texture ? why : SDL_GetError();
+        picture.opaque = everyPixelOpaque(*argb);
+        picture.texture = textureFrom(argb, picture.opaque, why);
     }
     if (!picture.texture) {
         logOnce("texture:" + sprite.name, LogLevel::Error,
                 "cannot load picture " + sprite.file.string() + ": " + why);
     } else {
         picture.bytes = static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h) * 4;
-        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        // The drawer copies a fully opaque picture without blending when it is not faded:
-        // the same pixels, and in software a plain copy instead of a per-pixel blend.
-        if (everyPixelOpaque(*argb)) {
-            SDL_SetTextureUserData(picture.texture, &opaqueMarker);
-        }
     }
     SDL_FreeSurface(argb);
     pictureBytes_ += picture.bytes;
@@ -118,22 +140,188 @@ TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
     return pictures_[&sprite] = picture;
 }
 
+SDL_Texture* TextureCache::textureFrom(SDL_Surface* argb, bool opaque, std::string& why) {
+    SDL_Texture* texture = nullptr;
+    if (opaque && sizedCopies_ && screenFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+        // In the screen's own format an upright copy of it is a plain copy of rows.
+        if (SDL_Surface* own = SDL_ConvertSurfaceFormat(argb, screenFormat_, 0)) {
+            texture = SDL_CreateTextureFromSurface(renderer_, own);
+            SDL_FreeSurface(own);
+        }
+    }
+    if (!texture) {
+        texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    }
+    if (!texture) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // The drawer copies a fully opaque picture without blending when it is not faded:
+    // the same pixels, and in software a plain copy instead of a per-pixel blend.
+    if (opaque) {
+        SDL_SetTextureUserData(texture, &opaqueMarker);
+    }
+    return texture;
+}
+
+SDL_Texture* TextureCache::makeCopy(SDL_Texture* picture, bool opaque, int width, int height,
+                                    const PixelRect& region) {
+    const Uint32 format = opaque ? screenFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, region.width, region.height);
+    if (!copy) {
+        return nullptr;
+    }
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    // Scaled by the same blitter, with the same filtering, as drawing it directly would; the
+    // alpha is copied as it is, and the tint is left for each draw.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(picture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(picture, &a);
+    SDL_GetTextureBlendMode(picture, &mode);
+    SDL_SetTextureColorMod(picture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture, 255);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{-region.x, -region.y, width, height};
+    SDL_RenderCopy(renderer_, picture, nullptr, &whole);
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetTextureColorMod(picture, r, g, b);
+    SDL_SetTextureAlphaMod(picture, a);
+    SDL_SetTextureBlendMode(picture, mode);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    if (opaque) {
+        SDL_SetTextureUserData(copy, &opaqueMarker);
+    }
+    return copy;
+}
+
+const TextureCache::SizedCopy* TextureCache::sizedCopy(const Sprite& sprite, int width, int height,
+                                                       const PixelRect& needed) {
+    if (!sizedCopies_) {
+        return nullptr;
+    }
+    auto picture = pictures_.find(&sprite);
+    if (picture == pictures_.end() || !picture->second.texture) {
+        return nullptr;
+    }
+    const PixelRect whole{0, 0, width, height};
+    const PixelRect want = whole.intersect(needed);
+    if (want.empty()) {
+        return nullptr;
+    }
+    const auto key = std::make_tuple(&sprite, width, height);
+    auto it = copies_.find(key);
+    if (it != copies_.end() && (!it->second.texture || it->second.region.contains(want))) {
+        it->second.lastUse = frame_;
+        return it->second.texture ? &it->second : nullptr; // a copy that failed is not retried
+    }
+    // Cropped to what the screen shows at first; a picture that moves to show more is then
+    // held whole, so it is copied at most twice.
+    const PixelRect region = it == copies_.end() ? want : whole;
+    const auto area = [](const PixelRect& r) {
+        return static_cast<std::int64_t>(r.width) * static_cast<std::int64_t>(r.height);
+    };
+    // A picture blown up far past the screen is left to SDL rather than held whole.
+    if (area(region) > 4 * std::max<std::int64_t>(area(output_.visible), 1)) {
+        return nullptr;
+    }
+    if (it != copies_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        pictureBytes_ -= it->second.bytes;
+        copies_.erase(it);
+    }
+    SizedCopy copy;
+    copy.texture = makeCopy(picture->second.texture, picture->second.opaque, width, height, region);
+    if (!copy.texture) {
+        logOnce("copy:" + sprite.name, LogLevel::Warning,
+                "picture " + sprite.name + " is drawn scaled: " + SDL_GetError());
+    }
+    copy.region = region;
+    copy.bytes = copy.texture ? static_cast<std::size_t>(area(region)) * 4 : 0;
+    copy.lastUse = frame_;
+    pictureBytes_ += copy.bytes;
+    auto& added = copies_[key] = copy;
+    return added.texture ? &added : nullptr;
+}
+
+const TextureCache::Output& TextureCache::beginFrame() {
+    if (!sizedCopies_) {
+        return output_;
+    }
+    Output now;
+    SDL_RenderGetScale(renderer_, &now.scaleX, &now.scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    now.visible = {0, 0, static_cast<int>(std::lround(viewport.w * now.scaleX)),
+                   static_cast<int>(std::lround(viewport.h * now.scaleY))};
+    if (!(now == output_)) {
+        dropCopies(nullptr); // made for the old size: they would never be drawn again
+        output_ = now;
+    }
+    return output_;
+}
+
+void TextureCache::dropCopies(const Sprite* sprite) {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        if (sprite && std::get<0>(it->first) != sprite) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        pictureBytes_ -= it->second.bytes;
+        it = copies_.erase(it);
+    }
+}
+
 void TextureCache::trim(const std::vector<const Sprite*>& keep) {
     if (pictureBytes_ <= budgetBytes_) {
         return;
     }
+    // Copies at a drawn size go first at equal age: they are quick to make again.
     const std::set<const Sprite*> kept(keep.begin(), keep.end());
-    std::vector<std::pair<std::uint64_t, const Sprite*>> byAge;
+    struct Candidate {
+        std::uint64_t lastUse;
+        bool picture;
+        std::tuple<const Sprite*, int, int> key;
+        bool operator<(const Candidate& o) const {
+            return std::tie(lastUse, picture, key) < std::tie(o.lastUse, o.picture, o.key);
+        }
+    };
+    std::vector<Candidate> byAge;
     for (const auto& [sprite, picture] : pictures_) {
         if (!kept.count(sprite)) {
-            byAge.emplace_back(picture.lastUse, sprite);
+            byAge.push_back({picture.lastUse, true, {sprite, 0, 0}});
         }
     }
+    for (const auto& [key, copy] : copies_) {
+        byAge.push_back({copy.lastUse, false, key});
+    }
     std::sort(byAge.begin(), byAge.end());
-    for (const auto& [age, sprite] : byAge) {
+    for (const Candidate& c : byAge) {
         if (pictureBytes_ <= budgetBytes_) {
             break;
         }
+        if (!c.picture) {
+            auto copy = copies_.find(c.key);
+            if (copy != copies_.end()) {
+                if (copy->second.texture) {
+                    SDL_DestroyTexture(copy->second.texture);
+                }
+                pictureBytes_ -= copy->second.bytes;
+                copies_.erase(copy);
+            }
+            continue;
+        }
+        const Sprite* sprite = std::get<0>(c.key);
+        dropCopies(sprite);
         auto it = pictures_.find(sprite);
         if (it->second.texture) {
             SDL_DestroyTexture(it->second.texture);

@@ -6,6 +6,13 @@
 // pictures are decoded when it loads (`prepare`), not in its first frame; at each load the
 // least recently drawn pictures that the new scene does not need are dropped until the cache
 // fits its memory budget.
+//
+// Drawn by SDL's software renderer (no graphics card), a picture drawn at another size than
+// its own is stretched on every frame, through a temporary copy when it reaches past the
+// screen's edge. There the cache makes a copy once at the drawn size (`sizedCopy`), cropped
+// to what the screen shows of it, and fully opaque pictures are kept in the screen's own pixel
+// format, so drawing them is a plain copy of rows. A graphics card scales for nothing, so
+// with an accelerated renderer the pictures stay as decoded.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -19,12 +26,28 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 struct Sprite;
+
+/// A rectangle of whole pixels of the renderer's output.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelRect&) const = default;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(const PixelRect& r) const {
+        return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
+    }
+    PixelRect intersect(const PixelRect& r) const;
+};
 
 class TextureCache {
   public:
@@ -61,6 +84,43 @@ class TextureCache {
     std::size_t decodes() const { return decodes_; }
     std::size_t decodesWhileDrawing() const { return decodesWhileDrawing_; }
 
+    /// Whether pictures drawn at another size get copies at that size (software renderer).
+    bool makesSizedCopies() const { return sizedCopies_; }
+    /// Turns copies at the drawn size (and opaque pictures in the screen's format) off, or
+    /// back on where the renderer gains from them; before anything is decoded. Benchmarks and
+    /// tests compare against SDL's own scaling with it.
+    void setDrawAtShownSize(bool on);
+    /// A picture scaled to `width`×`height` pixels of the output: its texture and the part of
+    /// the scaled picture the texture holds (`region`, in the scaled picture's pixels).
+    struct SizedCopy {
+        SDL_Texture* texture = nullptr;
+        PixelRect region;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+    /// The picture at `width`×`height`, holding at least `needed` (the part of the scaled
+    /// picture the screen shows), made now if there is none that holds it; null where copies
+    /// are not made or the picture cannot be drawn. A copy first holds only what the screen
+    /// showed (a picture larger than the screen); if more is needed later, the whole picture.
+    const SizedCopy* sizedCopy(const Sprite& sprite, int width, int height,
+                               const PixelRect& needed);
+    /// How many copies at a drawn size are held.
+    std::size_t sizedCopies() const { return copies_.size(); }
+
+    /// The renderer's output as the frame's drawing sees it: SDL's scale from the game's
+    /// screen to output pixels, and the visible screen in output pixels (origin at the
+    /// screen's top-left corner).
+    struct Output {
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        PixelRect visible;
+        bool operator==(const Output&) const = default;
+    };
+    /// Reads the output at the start of a frame; when its size or scale changed (the window
+    /// was resized), the copies made for the old size are dropped.
+    const Output& beginFrame();
+    const Output& output() const { return output_; }
+
     /// A texture with the text in white (tint it when drawing), its size in pixels in `w`/`h`.
     SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int& w, int& h);
 
@@ -73,10 +133,15 @@ class TextureCache {
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0; ///< frame count of the last draw
         bool drawn = false;        ///< since the last takeDrawn
+        bool opaque = false;       ///< every pixel fully opaque
     };
 
     TTF_Font* font(int pixelSize, bool bold);
     Picture& decode(const Sprite& sprite);
+    SDL_Texture* textureFrom(SDL_Surface* argb, bool opaque, std::string& why);
+    SDL_Texture* makeCopy(SDL_Texture* picture, bool opaque, int width, int height,
+                          const PixelRect& region);
+    void dropCopies(const Sprite* sprite); ///< every copy of one picture, or all for null
 
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -89,6 +154,10 @@ class TextureCache {
     std::filesystem::path fontDir_;
     std::size_t budgetBytes_;
     std::map<const Sprite*, Picture> pictures_;
+    std::map<std::tuple<const Sprite*, int, int>, SizedCopy> copies_;
+    bool sizedCopies_ = false;
+    std::uint32_t screenFormat_ = 0; ///< SDL pixel format of the output
+    Output output_;
     std::size_t pictureBytes_ = 0;
     std::size_t decodes_ = 0;
     std::size_t decodesWhileDrawing_ = 0;

@@ -7,7 +7,9 @@
 //   the same rectangles, turns and tints, one SDL call each, no engine. `ratio` is the
 //   engine's frame over the plain one; `build_ms` the engine's own part (the list alone).
 //   Args: accelerated (0 is SDL's software renderer, what a machine without a graphics card
-//   draws with; 1 the accelerated renderer, where SDL has one) and linear filtering (0/1).
+//   draws with; 1 the accelerated renderer, where SDL has one), linear filtering (0/1), and
+//   shown_size: 1 draws as the game does (pictures copied once at their drawn size, opaque
+//   ones in the screen's format), 0 leaves every stretch to SDL on every frame, as before.
 // - BM_WindowFightFrame: a whole fight frame in a real window as its loop runs it (events,
 //   the frame with its drawing, the present), with each frame's spare time handed to the
 //   engine. Under Xvfb or SDL's offscreen driver that is the software renderer.
@@ -307,6 +309,7 @@ void BM_FightDraw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const bool accelerated = state.range(0) != 0;
     const bool linear = state.range(1) != 0;
+    const bool shownSize = state.range(2) != 0;
     engine::Engine* game = fight();
     if (!game) {
         state.SkipWithError("the fight scene does not load");
@@ -320,6 +323,7 @@ void BM_FightDraw(benchmark::State& state) {
     // Filtering is a texture property, fixed when SDL makes the texture.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "linear" : "nearest");
     engine::TextureCache cache(target.renderer(), game->assets().root() / "fonts");
+    cache.setDrawAtShownSize(shownSize);
     engine::DrawList list;
     const engine::Screen screen;
 
@@ -363,11 +367,17 @@ void BM_FightDraw(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(list.commands.size());
     state.counters["scaled"] = scaled;
     state.counters["turned"] = turned;
+    state.counters["copies"] = static_cast<double>(cache.sizedCopies());
     state.SetLabel(target.name() + (linear ? ", linear" : ", nearest"));
 }
 BENCHMARK(BM_FightDraw)
-    ->ArgNames({"accelerated", "linear"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"accelerated", "linear", "shown_size"})
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
