@@ -10,6 +10,7 @@
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/fight/ArenaTable.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/FightUi.h"
@@ -30,24 +31,6 @@ bool GameManager::pause = false;
 std::string GameManager::winner = "none";
 
 namespace {
-
-/// The arena of each campaign fight, per party, in ladder order.
-struct CampaignArena {
-    const char* fight;
-    int democratic;
-    int republican;
-};
-constexpr CampaignArena kCampaignArenas[] = {
-    {"FightOne", 6, 11},   {"FightTwo", 9, 13},   {"FightThree", 12, 5},
-    {"FightFour", 0, 0},   {"FightFive", 10, 17}, {"FightSix", 8, 16},
-    {"FightSeven", 17, 2}, {"FightEight", 2, 18}, {"FightNine", 19, 4},
-};
-
-bool isFightKey(const std::string& value) {
-    return std::find_if(std::begin(keys::kFightKeys), std::end(keys::kFightKeys),
-                        [&](const char* key) { return value == key; }) !=
-           std::end(keys::kFightKeys);
-}
 
 template <class T> T entry(const std::vector<T>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : T{};
@@ -135,18 +118,14 @@ void GameManager::start() {
     starttime = engine().time().time();
 }
 
-int GameManager::campaignBackground(const std::string& fightNumber, const std::string& party) {
-    const bool democratic = party == kDemocratic;
-    for (const CampaignArena& row : kCampaignArenas) {
-        if (fightNumber == row.fight) {
-            return democratic ? row.democratic : row.republican;
-        }
-    }
-    return 0;
-}
-
 int GameManager::getFightNumber(const std::string& party) const {
-    return campaignBackground(engine().store().getString(keys::kFightNumber), party);
+    // Read at each campaign fight's set-up: a small file, and an edited one counts at once.
+    ArenaTable table;
+    if (std::string error; !ArenaTable::load(engine().assets(), table, error)) {
+        engine::logOnce("GameManager-arenas|" + error, engine::LogLevel::Error,
+                        error + "; every campaign fight takes arena 0");
+    }
+    return table.campaignArena(engine().store().getString(keys::kFightNumber), party);
 }
 
 // --- Per-frame flow --------------------------------------------------------------------------
@@ -199,7 +178,8 @@ void GameManager::decideEnd() {
         const float time = playerLost ? 0.0f : t;
         // Only a fight key takes a time, and only a change is written: this runs every frame
         // while the closing lines play, and each write is committed to disk.
-        if (isFightKey(fightKey) && (!store.hasKey(fightKey) || store.getFloat(fightKey) != time)) {
+        if (keys::isFightKey(fightKey) &&
+            (!store.hasKey(fightKey) || store.getFloat(fightKey) != time)) {
             store.setFloat(fightKey, time);
         }
     }

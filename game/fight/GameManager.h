@@ -117,9 +117,6 @@ class GameManager : public engine::Component {
     /// zeros ("0:5.25", "1:15.50"), with the device's decimal separator ("0:5,25" with a
     /// comma). Rounded to hundredths first, so 59.996 s reads "1:0.00".
     static std::string clockText(float seconds, char decimalSeparator = '.');
-    /// The arena of a campaign fight for a party (the Republican column for anything but
-    /// "Democratic"); 0 for a value that is no fight key.
-    static int campaignBackground(const std::string& fightNumber, const std::string& party);
 
     static void reflect(engine::TypeBuilder<GameManager> t);
 

@@ -43,6 +43,16 @@ inline constexpr const char* kFightKeys[9] = {"FightOne",   "FightTwo",   "Fight
                                               "FightFour",  "FightFive",  "FightSix",
                                               "FightSeven", "FightEight", "FightNine"};
 
+/// Whether a value is one of the nine fight keys (compared exactly).
+inline bool isFightKey(const std::string& value) {
+    for (const char* key : kFightKeys) {
+        if (value == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace game::keys
 
 namespace game {

@@ -2,7 +2,6 @@
 
 #include "tools/art/ArenaLayers.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace artgen {
@@ -18,16 +17,14 @@ ArenaGenerator::ArenaGenerator(const ArtData& data, PictureWriter& out) : data_(
 
 void ArenaGenerator::generate() {
     const auto& size = data_.style.at("screen").at("size");
-    const auto& list = data_.arenas.at("arenas");
-    for (size_t i = 0; i < list.size(); ++i) {
-        char stem[32];
-        std::snprintf(stem, sizeof stem, "arena_%02zu", i);
-        out_.write(paint(i, size.at(0).get<int>(), size.at(1).get<int>()), "arenas", stem);
+    for (size_t i = 0; i < data_.arenas.size(); ++i) {
+        out_.write(paint(i, size.at(0).get<int>(), size.at(1).get<int>()), "arenas",
+                   data_.arenas.at(i).at("picture").get<std::string>());
     }
 }
 
 Canvas ArenaGenerator::paint(size_t index, int width, int height) const {
-    const auto& arena = data_.arenas.at("arenas").at(index);
+    const auto& arena = data_.arenas.at(index);
     Canvas c(width, height);
     cairo_t* cr = c.cr();
     // Arena data is written for 1280x720; other sizes scale the whole layout.

@@ -1,4 +1,5 @@
-// Writes the arena backgrounds arena_00 ... arena_NN in the order of arenas.json.
+// Writes the arena backgrounds under their picture names (arena_00, ...) in the order of
+// data/arenas.json, each drawn from its layers in art/arenas.json.
 #pragma once
 
 #include "tools/art/ArtData.h"
@@ -13,7 +14,7 @@ class ArenaGenerator {
 
     /// Writes every arena into arenas/.
     void generate();
-    /// Paints the arena at `index` of arenas.json at the given size (screens reuse arenas).
+    /// Paints the arena at `index` of data/arenas.json at the given size (screens reuse arenas).
     Canvas paint(size_t index, int width, int height) const;
 
   private:

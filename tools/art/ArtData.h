@@ -14,12 +14,14 @@
 namespace artgen {
 
 struct ArtData {
-    /// Reads assets/art/*.json and assets/data/roster.json under `assetRoot` (the repository's
-    /// assets folder). Throws with the file name on a missing or malformed file.
+    /// Reads assets/art/*.json, assets/data/roster.json and assets/data/arenas.json under
+    /// `assetRoot` (the repository's assets folder). Throws with the file name on a missing or
+    /// malformed file.
     explicit ArtData(const std::filesystem::path& assetRoot);
 
     nlohmann::json style;
     nlohmann::json ui;
+    /// The arenas in background-number order: {"name", "picture", "layers"} each.
     nlohmann::json arenas;
     nlohmann::json screens;
     Palette palette;

@@ -368,32 +368,4 @@ TEST(MatchClock, TheClockWritesTheDevicesDecimalSeparator) {
     EXPECT_NE(w.label("Time").find(','), std::string::npos) << w.label("Time");
 }
 
-TEST(MatchClock, CampaignFightsTakeTheirArenaFromTheLadderTable) {
-    struct Row {
-        const char* fight;
-        int democratic;
-        int republican;
-    };
-    const Row rows[] = {
-        {"FightOne", 6, 11},
-        {"FightTwo", 9, 13},
-        {"FightThree", 12, 5},
-        {"FightFour", 0, 0},
-        {"FightFive", 10, 17},
-        {"FightSix", 8, 16},
-        {"FightSeven", 17, 2},
-        {"FightEight", 2, 18},
-        {"FightNine", 19, 4},
-        {"Complete", 0, 0},
-        {"", 0, 0},
-        {"fightone", 0, 0},
-    };
-    for (const Row& r : rows) {
-        EXPECT_EQ(GameManager::campaignBackground(r.fight, "Democratic"), r.democratic) << r.fight;
-        EXPECT_EQ(GameManager::campaignBackground(r.fight, "Republican"), r.republican) << r.fight;
-        // The party is compared exactly: anything but "Democratic" takes the other column.
-        EXPECT_EQ(GameManager::campaignBackground(r.fight, "democratic"), r.republican) << r.fight;
-    }
-}
-
 } // namespace

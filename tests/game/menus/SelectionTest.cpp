@@ -156,14 +156,13 @@ TEST(FreeFightRoadTest, TheArenaListFollowsTheArenaOrderOfTheArt) {
     w.open("ChooseBackground");
     auto* chooser = w.component<game::ChooseBackgroundManager>("ArenaChooser");
     ASSERT_NE(chooser, nullptr);
-    std::ifstream in(testing_support::builtAssets() / "art" / "arenas.json");
+    // The art is drawn in the order of the arenas file, under its picture names.
+    std::ifstream in(testing_support::builtAssets() / "data" / "arenas.json");
     const auto arenas = nlohmann::json::parse(in, nullptr, true, true);
     ASSERT_EQ(chooser->backgrounds.size(), arenas["arenas"].size());
     for (std::size_t i = 0; i < chooser->backgrounds.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "arena_%02zu", i);
         ASSERT_NE(chooser->backgrounds[i], nullptr);
-        EXPECT_EQ(chooser->backgrounds[i]->name, name);
+        EXPECT_EQ(chooser->backgrounds[i]->name, arenas["arenas"][i]["picture"]);
     }
     EXPECT_EQ(chooser->player.size(), 19u);
     EXPECT_EQ(chooser->ai.size(), 19u);
