@@ -49,24 +49,39 @@ void remapLink(void* address, const CloneMap& map) {
     }
 }
 
+/// Points the links inside one copied value (a link, a list, a record of a list) at the
+/// copies of their targets. `f` describes the value; for a list's elements it is the list's
+/// field, which also describes a record's members.
+void remapLinks(const FieldInfo& f, FieldKind kind, void* value, const CloneMap& map) {
+    switch (kind) {
+    case FieldKind::ObjectLink:
+    case FieldKind::ComponentLink:
+        remapLink(value, map);
+        return;
+    case FieldKind::List:
+        for (std::size_t i = 0, n = f.list.size(value); i < n; ++i) {
+            remapLinks(f, f.elementKind, f.list.at(value, i), map);
+        }
+        return;
+    case FieldKind::Record:
+        for (const FieldInfo& m : f.members) {
+            remapLinks(m, m.kind, m.inRecord(value), map);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
 void copyFields(const ComponentType& type, const Component& from, Component& to,
                 const CloneMap& map) {
     for (const FieldInfo& f : type.fields) {
+        if (f.runtimeState) {
+            continue; // a copy starts its counters and clocks afresh
+        }
         void* dst = f.address(to);
-        const void* src = f.address(const_cast<Component&>(from));
-        f.copy(dst, src);
-        const FieldKind kind = f.valueKind();
-        if (kind != FieldKind::ObjectLink && kind != FieldKind::ComponentLink) {
-            continue;
-        }
-        if (f.kind == FieldKind::List) {
-            const std::size_t n = f.list.size(dst);
-            for (std::size_t i = 0; i < n; ++i) {
-                remapLink(f.list.at(dst, i), map);
-            }
-        } else {
-            remapLink(dst, map);
-        }
+        f.copy(dst, f.address(const_cast<Component&>(from)));
+        remapLinks(f, f.kind, dst, map);
     }
 }
 

@@ -32,6 +32,8 @@ const char* fieldKindName(FieldKind kind) {
         return "list";
     case FieldKind::Enum:
         return "word";
+    case FieldKind::Record:
+        return "record";
     }
     return "?";
 }

@@ -38,7 +38,10 @@ enum class FieldKind {
     /// A string that takes one of a few words, listed in FieldInfo::words (body types, fill
     /// methods, sides): a typo fails the load with the allowed words instead of meaning
     /// something by accident.
-    Enum
+    Enum,
+    /// A small struct of named members kept in a list (a button's calls). Data writes each one
+    /// as a JSON object whose keys are the members' names.
+    Record
 };
 
 const char* fieldKindName(FieldKind kind);
@@ -64,6 +67,15 @@ struct FieldInfo {
     bool (*accepts)(const Component*) = nullptr;
     std::string linkedType;         ///< for component links, a readable class name for errors
     std::vector<std::string> words; ///< for enumerations, the allowed words
+    /// For lists of records: the record's members, in the order they were described.
+    std::vector<FieldInfo> members;
+    /// For a record's member: its storage inside one record.
+    std::function<void*(void* record)> inRecord;
+    /// For a record's member: data may leave it out, and it keeps its default.
+    bool optional = false;
+    /// Play state (a counter, a clock): the game sets it while it runs. Dumps show it, data
+    /// may not set it, and a clone starts it afresh instead of copying it.
+    bool runtimeState = false;
     /// Called after a write through the reflection (scene data, animation clips), so the
     /// component can react once instead of a system comparing copies every frame.
     std::function<void(Component&)> changed;
@@ -92,7 +104,7 @@ class Assets;
 
 /// A check of a component's loaded data that single fields cannot make (a button's calls name
 /// methods of their target). Run once the scene's links are resolved; on a fault it sets `at`
-/// (the field's path below the component, "onClickMethods/2") and `what`, and returns false.
+/// (the field's path below the component, "onClick/2/method") and `what`, and returns false.
 using DataCheck =
     std::function<bool(const Component&, const Assets&, std::string& at, std::string& what)>;
 
@@ -108,7 +120,16 @@ struct ComponentType {
     const MethodInfo* findMethod(const std::string& methodName) const;
 };
 
+template <class R> class RecordBuilder;
+
 namespace detail {
+
+/// A struct that describes its members (`static void reflect(RecordBuilder<R>)`) and so can
+/// be kept in a list field.
+template <class R>
+concept Described = requires(RecordBuilder<R> r) {
+    R::reflect(r);
+};
 
 template <class T> struct KindOf;
 template <> struct KindOf<bool> { static constexpr FieldKind value = FieldKind::Bool; };
@@ -142,7 +163,12 @@ template <class M> void describe(FieldInfo& f) {
     if constexpr (IsVector<M>::value) {
         using E = typename IsVector<M>::Element;
         f.kind = FieldKind::List;
-        f.elementKind = KindOf<E>::value;
+        if constexpr (Described<E>) {
+            f.elementKind = FieldKind::Record;
+            E::reflect(RecordBuilder<E>(f.members));
+        } else {
+            f.elementKind = KindOf<E>::value;
+        }
         f.list.size = [](const void* l) { return static_cast<const M*>(l)->size(); };
         f.list.resize = [](void* l, std::size_t n) { static_cast<M*>(l)->resize(n); };
         f.list.at = [](void* l, std::size_t i) -> void* { return &(*static_cast<M*>(l))[i]; };
@@ -197,6 +223,35 @@ template <class A> std::decay_t<A> argAs(const MethodArg& arg) {
 
 } // namespace detail
 
+/// Describes the members of a struct kept in a list field, from the struct's own
+/// `static void reflect(RecordBuilder<R> r) { r.member("method", &Call::method); }`.
+template <class R> class RecordBuilder {
+  public:
+    explicit RecordBuilder(std::vector<FieldInfo>& members) : members_(members) {}
+
+    /// A member every record in data must give.
+    template <class M> RecordBuilder& member(const std::string& name, M R::*m) {
+        // Plain values only: a list inside a list entry would be data nobody can read.
+        static_assert(!detail::IsVector<M>::value, "record members are single values");
+        FieldInfo f;
+        f.name = name;
+        detail::describe<M>(f);
+        f.inRecord = [m](void* record) -> void* { return &(static_cast<R*>(record)->*m); };
+        members_.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A member data may leave out; it keeps the struct's default.
+    template <class M> RecordBuilder& optional(const std::string& name, M R::*m) {
+        member(name, m);
+        members_.back().optional = true;
+        return *this;
+    }
+
+  private:
+    std::vector<FieldInfo>& members_;
+};
+
 /// Fluent registration of one component class: `t.field("speed", &Fighter::speed)`.
 template <class T> class TypeBuilder {
   public:
@@ -224,6 +279,14 @@ template <class T> class TypeBuilder {
     TypeBuilder& field(const std::string& name, M C::*member, void (H::*onChange)()) {
         field(name, member);
         return notifying(onChange);
+    }
+
+    /// A field of play state, which the game sets while it runs (a hit counter, a clock):
+    /// shown in dumps, refused in data, and started afresh in a clone.
+    template <class C, class M> TypeBuilder& runtimeState(const std::string& name, M C::*member) {
+        field(name, member);
+        type_.fields.back().runtimeState = true;
+        return *this;
     }
 
     /// A string field that takes only one of `words` in data.

@@ -248,6 +248,13 @@ class Builder {
             if (!f) {
                 fail(where + "/" + key, "component '" + type.name + "' has no field '" + key + "'");
             }
+            if (f->runtimeState) {
+                // A counter or clock set in a scene would be overwritten, or worse, carried
+                // into the fight: most likely a value copied from a dump by mistake.
+                fail(where + "/" + key, "'" + key + "' of '" + type.name +
+                                            "' is kept by the game while it runs; data cannot "
+                                            "set it");
+            }
             setValue(f->address(c), f->kind, *f, value, where + "/" + key, owner);
             f->notify(c);
         }
@@ -319,6 +326,9 @@ class Builder {
             }
             links_.push_back({address, kind, &f, v.get<std::string>(), &owner, where});
             return;
+        case FieldKind::Record:
+            setRecord(address, f, v, where, owner);
+            return;
         case FieldKind::List:
             if (!v.is_array()) {
                 fail(where, std::string("expected a list, found ") + jsonTypeName(v));
@@ -330,6 +340,35 @@ class Builder {
                          where + "/" + std::to_string(i), owner);
             }
             return;
+        }
+    }
+
+    /// One entry of a list of records: a JSON object with the members' names as keys. `f` is
+    /// the list's field, which describes the members.
+    void setRecord(void* record, const FieldInfo& f, const json& v, const std::string& where,
+                   Object& owner) {
+        std::string keys;
+        for (const FieldInfo& m : f.members) {
+            keys += (keys.empty() ? "\"" : ", \"") + m.name + "\"";
+        }
+        if (!v.is_object()) {
+            fail(where, "expected an object with the keys " + keys + ", found " + jsonTypeName(v));
+        }
+        for (const auto& [key, value] : v.items()) {
+            if (key == "comment") {
+                continue;
+            }
+            auto m = std::find_if(f.members.begin(), f.members.end(),
+                                  [&key = key](const FieldInfo& info) { return info.name == key; });
+            if (m == f.members.end()) {
+                fail(where + "/" + key, "unknown key '" + key + "'; the keys are " + keys);
+            }
+            setValue(m->inRecord(record), m->kind, *m, value, where + "/" + key, owner);
+        }
+        for (const FieldInfo& m : f.members) {
+            if (!m.optional && !v.contains(m.name)) {
+                fail(where, "missing key '" + m.name + "'; the keys are " + keys);
+            }
         }
     }
 

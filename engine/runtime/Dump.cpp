@@ -67,6 +67,14 @@ json value(const void* p, FieldKind kind, const FieldInfo& f) {
         const AudioClip* c = *static_cast<const AudioClip* const*>(p);
         return c ? json(c->name) : json(nullptr);
     }
+    case FieldKind::Record: {
+        // `f` is the list's field, which describes the members.
+        json record = json::object();
+        for (const FieldInfo& m : f.members) {
+            record[m.name] = value(m.inRecord(const_cast<void*>(p)), m.kind, m);
+        }
+        return record;
+    }
     case FieldKind::List: {
         json list = json::array();
         const std::size_t n = f.list.size(p);

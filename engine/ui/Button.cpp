@@ -12,19 +12,7 @@ Color Button::tint() const {
     return pressed() ? pressedColor : normalColor;
 }
 
-std::vector<ButtonAction> Button::clickActions() const {
-    return ButtonAction::zip(onClickTargets, onClickMethods, onClickArgs);
-}
-
-std::vector<ButtonAction> Button::pressActions() const {
-    return ButtonAction::zip(onPressTargets, onPressMethods, onPressArgs);
-}
-
-std::vector<ButtonAction> Button::releaseActions() const {
-    return ButtonAction::zip(onReleaseTargets, onReleaseMethods, onReleaseArgs);
-}
-
-bool Button::runAll(const std::vector<ButtonAction>& actions) {
+bool Button::runAll(std::vector<ButtonAction> actions) {
     World* w = object().world();
     if (!w || !w->hasEngine()) {
         return true;
@@ -44,7 +32,7 @@ bool Button::runAll(const std::vector<ButtonAction>& actions) {
 
 void Button::click() {
     if (interactable) {
-        runAll(clickActions());
+        runAll(onClick);
     }
 }
 
@@ -53,14 +41,14 @@ bool Button::beginHold() {
         return false;
     }
     if (++holds_ == 1) {
-        runAll(pressActions());
+        runAll(onPress);
     }
     return true;
 }
 
 bool Button::releaseOne() {
     if (holds_ > 0 && --holds_ == 0) {
-        return runAll(releaseActions());
+        return runAll(onRelease);
     }
     return true;
 }
@@ -79,35 +67,32 @@ void Button::abandonHold() {
 bool Button::checkCalls(const Component& c, const Assets& assets, std::string& at,
                         std::string& what) {
     const auto& b = static_cast<const Button&>(c);
-    struct Calls {
-        const char* moment;
-        const std::vector<Link<Object>>& targets;
-        const std::vector<std::string>& methods;
-        const std::vector<std::string>& args;
+    struct Moment {
+        const char* name;
+        const std::vector<ButtonAction>& calls;
     };
-    const Calls all[] = {{"onClick", b.onClickTargets, b.onClickMethods, b.onClickArgs},
-                         {"onPress", b.onPressTargets, b.onPressMethods, b.onPressArgs},
-                         {"onRelease", b.onReleaseTargets, b.onReleaseMethods, b.onReleaseArgs}};
-    for (const Calls& calls : all) {
-        for (std::size_t i = 0; i < calls.methods.size(); ++i) {
+    const Moment moments[] = {
+        {"onClick", b.onClick}, {"onPress", b.onPress}, {"onRelease", b.onRelease}};
+    for (const Moment& moment : moments) {
+        for (std::size_t i = 0; i < moment.calls.size(); ++i) {
+            const ButtonAction& call = moment.calls[i];
             // A call without a target is reported when it is made: templates leave some open.
-            const Object* target = i < calls.targets.size() ? calls.targets[i].get() : nullptr;
+            const Object* target = call.target.get();
             if (!target) {
                 continue;
             }
-            const std::string& method = calls.methods[i];
-            const MethodInfo* info = ButtonAction::findMethod(*target, method);
+            const std::string prefix = std::string(moment.name) + "/" + std::to_string(i) + "/";
+            const MethodInfo* info = ButtonAction::findMethod(*target, call.method);
             if (!info) {
-                at = std::string(calls.moment) + "Methods/" + std::to_string(i);
-                what = "no component of '" + target->path() + "' has a method '" + method +
+                at = prefix + "method";
+                what = "no component of '" + target->path() + "' has a method '" + call.method +
                        "'; its methods are: " + ButtonAction::methodNames(*target);
                 return false;
             }
-            const std::string argument = i < calls.args.size() ? calls.args[i] : "";
             std::string wanted;
-            if (!ButtonAction::argumentFits(argument, info->arg, assets, wanted)) {
-                at = std::string(calls.moment) + "Args/" + std::to_string(i);
-                what = "'" + method + "' takes " + wanted + ", not '" + argument + "'";
+            if (!ButtonAction::argumentFits(call.argument, info->arg, assets, wanted)) {
+                at = prefix + "argument";
+                what = "'" + call.method + "' takes " + wanted + ", not '" + call.argument + "'";
                 return false;
             }
         }

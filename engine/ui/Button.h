@@ -1,5 +1,5 @@
-// An on-screen button. Its calls are data: three parallel lists per moment, e.g.
-//   "onClickTargets": ["/GameManager"], "onClickMethods": ["pauseplayBtn"], "onClickArgs": [""]
+// An on-screen button. Its calls are data: one list of calls per moment, e.g.
+//   "onClick": [{"target": "/GameManager", "method": "pauseplayBtn"}]
 // - onPress:   when the first pointer goes down on it,
 // - onRelease: when the last pointer holding it lets go, wherever that is (or when the button
 //              is hidden or removed while held, so a hold-to-act button never sticks on),
@@ -25,15 +25,9 @@ class Button : public Component {
   public:
     /// Whether the button can be pressed.
     bool interactable = true;
-    std::vector<Link<Object>> onClickTargets;
-    std::vector<std::string> onClickMethods;
-    std::vector<std::string> onClickArgs;
-    std::vector<Link<Object>> onPressTargets;
-    std::vector<std::string> onPressMethods;
-    std::vector<std::string> onPressArgs;
-    std::vector<Link<Object>> onReleaseTargets;
-    std::vector<std::string> onReleaseMethods;
-    std::vector<std::string> onReleaseArgs;
+    std::vector<ButtonAction> onClick;
+    std::vector<ButtonAction> onPress;
+    std::vector<ButtonAction> onRelease;
     /// Tints over the button's image for its three looks.
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
@@ -44,9 +38,6 @@ class Button : public Component {
     /// The tint of the current look: disabled, else pressed, else normal.
     Color tint() const;
 
-    std::vector<ButtonAction> clickActions() const;
-    std::vector<ButtonAction> pressActions() const;
-    std::vector<ButtonAction> releaseActions() const;
     /// Makes the click calls now, as a tap would; nothing when not interactable.
     void click();
 
@@ -63,29 +54,24 @@ class Button : public Component {
 
     static void reflect(TypeBuilder<Button> t) {
         t.field("interactable", &Button::interactable)
-            .field("onClickTargets", &Button::onClickTargets)
-            .field("onClickMethods", &Button::onClickMethods)
-            .field("onClickArgs", &Button::onClickArgs)
-            .field("onPressTargets", &Button::onPressTargets)
-            .field("onPressMethods", &Button::onPressMethods)
-            .field("onPressArgs", &Button::onPressArgs)
-            .field("onReleaseTargets", &Button::onReleaseTargets)
-            .field("onReleaseMethods", &Button::onReleaseMethods)
-            .field("onReleaseArgs", &Button::onReleaseArgs)
+            .field("onClick", &Button::onClick)
+            .field("onPress", &Button::onPress)
+            .field("onRelease", &Button::onRelease)
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
             .field("disabledColor", &Button::disabledColor)
             .check(&Button::checkCalls);
     }
 
-    /// The load-time check of the three call lists: each call with a target names a method
+    /// The load-time check of the three lists of calls: each call with a target names a method
     /// of one of the target's components, with an argument that method can take.
     static bool checkCalls(const Component& c, const Assets& assets, std::string& at,
                            std::string& what);
 
   private:
-    /// Makes the calls; false if one of them removed this button (a scene loaded at once).
-    bool runAll(const std::vector<ButtonAction>& actions);
+    /// Makes the calls of a copy of one list; false if one of them removed this button (a
+    /// scene loaded at once).
+    bool runAll(std::vector<ButtonAction> actions);
     /// Ends one hold; false if the release calls removed this button.
     bool releaseOne();
 

@@ -116,23 +116,4 @@ void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) con
             where + ": no component of '" + object->path() + "' has that method");
 }
 
-std::vector<ButtonAction> ButtonAction::zip(const std::vector<Link<Object>>& targets,
-                                            const std::vector<std::string>& methods,
-                                            const std::vector<std::string>& arguments) {
-    std::vector<ButtonAction> out;
-    out.reserve(methods.size());
-    for (std::size_t i = 0; i < methods.size(); ++i) {
-        ButtonAction a;
-        if (i < targets.size()) {
-            a.target = targets[i];
-        }
-        a.method = methods[i];
-        if (i < arguments.size()) {
-            a.argument = arguments[i];
-        }
-        out.push_back(std::move(a));
-    }
-    return out;
-}
-
 } // namespace engine

@@ -1,8 +1,10 @@
 // One call a button makes: a method, by name, on the first component of the target object
-// that has it, with an optional argument written as text in the scene data.
+// that has it, with an optional argument written as text in the scene data:
+//   {"target": "/GameManager", "method": "ActivateFighter", "argument": "3"}
 #pragma once
 
 #include "engine/core/Link.h"
+#include "engine/core/Reflection.h"
 
 #include <string>
 #include <vector>
@@ -12,8 +14,6 @@ namespace engine {
 class Assets;
 class EngineContext;
 class Object;
-struct MethodInfo;
-enum class ArgKind;
 
 struct ButtonAction {
     Link<Object> target;
@@ -35,11 +35,13 @@ struct ButtonAction {
     /// The names of every method the components of `target` offer, for error messages.
     static std::string methodNames(const Object& target);
 
-    /// Zips the three parallel lists of a button's data into actions; the method list sets
-    /// the count, a missing target or argument counts as empty.
-    static std::vector<ButtonAction> zip(const std::vector<Link<Object>>& targets,
-                                         const std::vector<std::string>& methods,
-                                         const std::vector<std::string>& arguments);
+    /// The keys of one call in data. A call without a target (`null`, a template's open end)
+    /// is reported when it is made.
+    static void reflect(RecordBuilder<ButtonAction> r) {
+        r.member("target", &ButtonAction::target)
+            .member("method", &ButtonAction::method)
+            .optional("argument", &ButtonAction::argument);
+    }
 };
 
 } // namespace engine

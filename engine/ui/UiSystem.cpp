@@ -129,7 +129,7 @@ void UiSystem::pointerDown(EngineContext& engine, const PointerRecord& record) {
         return;
     }
     // Copied before the press calls, which may already change or remove the button.
-    std::vector<ButtonAction> releaseCopy = button->releaseActions();
+    std::vector<ButtonAction> releaseCopy = button->onRelease;
     std::string path = object->path();
     const Link<Button> buttonLink = button;
     if (!button->beginHold()) {

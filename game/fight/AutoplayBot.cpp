@@ -319,9 +319,9 @@ void AutoplayBot::reflect(engine::TypeBuilder<AutoplayBot> t) {
         .field("referencePoint", &AutoplayBot::referencePoint)
         .field("retryDelay", &AutoplayBot::retryDelay)
         .field("tutorialTapInterval", &AutoplayBot::tutorialTapInterval)
-        .field("rangedClock", &AutoplayBot::rangedClock)
-        .field("closeRangeClock", &AutoplayBot::closeRangeClock)
-        .field("decisionsSinceClosingIn", &AutoplayBot::decisionsSinceClosingIn);
+        .runtimeState("rangedClock", &AutoplayBot::rangedClock)
+        .runtimeState("closeRangeClock", &AutoplayBot::closeRangeClock)
+        .runtimeState("decisionsSinceClosingIn", &AutoplayBot::decisionsSinceClosingIn);
 }
 
 } // namespace game

@@ -146,7 +146,7 @@ void FirstSceneManager::reflect(engine::TypeBuilder<FirstSceneManager> t) {
         .field("chooseParty", &FirstSceneManager::chooseParty)
         .field("onevsoneenabletext", &FirstSceneManager::onevsoneenabletext)
         .field("textenabletime", &FirstSceneManager::textenabletime)
-        .field("starttextenable", &FirstSceneManager::starttextenable)
+        .runtimeState("starttextenable", &FirstSceneManager::starttextenable)
         .field("leaderbord", &FirstSceneManager::leaderbord)
         .field("loadingText", &FirstSceneManager::loadingText)
         .field("arcadeChosenBool", &FirstSceneManager::arcadeChosenBool)

@@ -162,6 +162,35 @@ TEST_F(DataLoadingTest, SizesThatWouldExhaustTheStackOrTheMemoryFailWithAClearEr
     }
 }
 
+TEST_F(DataLoadingTest, PlayStateShowsInTheDumpButIsNeitherReadFromDataNorCopied) {
+    testing_support::loadScene(*game, R"({"scene": "Lab", "objects": [
+        {"name": "P", "components": [{"type": "Probe", "value": 5}]}]})");
+    Object& original = *game->world().find("P");
+    original.getComponent<Probe>()->hits = 3;
+    const auto dump = nlohmann::json::parse(engine::dumpJson(*game));
+    EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["hits"], 3);
+
+    auto* copy = game->world().instantiate(original, {0, 0, 0}).getComponent<Probe>();
+    EXPECT_EQ(copy->value, 5) << "scene data is copied";
+    EXPECT_EQ(copy->hits, 0) << "the copy counts from the start";
+
+    std::string error;
+    EXPECT_FALSE(game->loadSceneText(R"({"objects": [{"name": "A",
+        "components": [{"type": "Probe", "hits": 2}]}]})",
+                                     "bad.json", &error));
+    EXPECT_NE(error.find("bad.json: /objects/0/components/0/hits: 'hits' of 'Probe' is kept by "
+                         "the game while it runs; data cannot set it"),
+              std::string::npos)
+        << error;
+    writeFile(dir.path() / "templates" / "Cheat.json", R"({"template": "Cheat", "base": "Fighter",
+        "set": {"": {"components": {"Probe": {"hits": 9}}}}})");
+    game->assets().addTemplateFile("Cheat", dir.path() / "templates" / "Cheat.json");
+    EXPECT_EQ(game->assets().prototype("Cheat", &error), nullptr) << "a variant cannot set it";
+    EXPECT_NE(error.find("Cheat.json: /set//components/Probe/hits: 'hits' of 'Probe'"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(DataLoadingTest, ABadTemplateNamesItsOwnFile) {
     writeFile(
         dir.path() / "templates" / "Broken.json",

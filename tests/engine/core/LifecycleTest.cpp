@@ -51,8 +51,7 @@ TEST_F(LifecycleTest, ATapInASceneFirstFrameReachesItsHandlerOnlyAfterTheStartSt
          "children": [{"name": "Button", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
             {"type": "Image"},
-            {"type": "Button", "onClickTargets": ["/P"], "onClickMethods": ["ping"],
-             "onClickArgs": [""]}]}]}]})");
+            {"type": "Button", "onClick": [{"target": "/P", "method": "ping"}]}]}]}]})");
     const engine::Vec2 centre{640.0f, 360.0f};
     game->input().queue({engine::InputEvent::Type::PointerDown, 0, centre, {}});
     game->input().queue({engine::InputEvent::Type::PointerUp, 0, centre, {}});

@@ -21,6 +21,7 @@ class Probe : public engine::Component {
     std::vector<engine::Link<engine::Object>> others;
     int calls = 0;
     int valueSeenAtStart = -1;
+    int hits = 0; ///< play state: counted while the game runs, never set from data
 
     static std::vector<std::string>& journal() {
         static std::vector<std::string> entries;
@@ -61,6 +62,7 @@ class Probe : public engine::Component {
             .field("others", &Probe::others)
             .field("spawnInStart", &Probe::spawnInStart)
             .field("calls", &Probe::calls)
+            .runtimeState("hits", &Probe::hits)
             .staticField("classWideCounter", &Probe::classWideCounter)
             .method("ping", &Probe::ping)
             .method("pingWith", &Probe::pingWith);

@@ -238,10 +238,11 @@ TEST_F(PointerRoutingTest, ACallThatReplacesTheSceneAtOnceEndsTheRoutingSafely) 
     ui_testing::UiRecorder::nextScene() = uiScene(button("Fresh", 0, 0));
     for (const char* moment : {"onPress", "onRelease", "onClick"}) {
         game = testing_support::makeEngine();
-        load(R"({"name": "Quit", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        load(
+            R"({"name": "Quit", "components": [{"type": "RectTransform"}, {"type": "Image"},
             {"type": "Button", ")" +
-             std::string(moment) + R"(Targets": ["/Log"], ")" + moment +
-             R"(Methods": ["loadNow"]}, {"type": "UiRecorder", "label": "Quit"}]})");
+            std::string(moment) +
+            R"(": [{"target": "/Log", "method": "loadNow"}]}, {"type": "UiRecorder", "label": "Quit"}]})");
         journal().clear();
         ui_testing::down(*game, 0, at(0, 0));
         ui_testing::up(*game, 0, at(0, 0));
@@ -257,9 +258,11 @@ TEST_F(PointerRoutingTest, ACallThatReplacesTheSceneAtOnceEndsTheRoutingSafely) 
 
 TEST_F(PointerRoutingTest, CallArgumentsAreConvertedToWhatTheMethodTakes) {
     load(R"({"name": "Calls", "components": [{"type": "RectTransform"}, {"type": "Button",
-        "onClickTargets": ["/Log", "/Log", "/Log", "/Log", null],
-        "onClickMethods": ["add", "add", "setNumber", "poke", "poke"],
-        "onClickArgs": ["3", "4", "2.5", ""]}]})");
+        "onClick": [{"target": "/Log", "method": "add", "argument": "3"},
+                    {"target": "/Log", "method": "add", "argument": "4"},
+                    {"target": "/Log", "method": "setNumber", "argument": "2.5"},
+                    {"target": "/Log", "method": "poke", "argument": ""},
+                    {"target": null, "method": "poke"}]}]})");
     testing_support::LogCapture log;
     for (int i = 0; i < 2; ++i) {
         ui_testing::down(*game, 0, at(0, 0));
@@ -280,15 +283,15 @@ TEST_F(PointerRoutingTest, MisspeltCallsAndWordsFailTheLoadNamingFilePathAndTheA
         const char* expected;
     };
     const Case cases[] = {
-        {"unknown method", R"("onClickTargets": ["/Log"], "onClickMethods": ["pokee"])",
-         "bad.json: /objects/1/children/0/components/1/onClickMethods/0: no component of '/Log' "
+        {"unknown method", R"("onClick": [{"target": "/Log", "method": "pokee"}])",
+         "bad.json: /objects/1/children/0/components/1/onClick/0/method: no component of '/Log' "
          "has a method 'pokee'; its methods are: note, add, setNumber, poke, loadNow"},
         {"unknown method on release",
-         R"("onReleaseTargets": [null, "/Log"], "onReleaseMethods": ["poke", "ad"])",
-         "/components/1/onReleaseMethods/1: no component of '/Log' has a method 'ad'"},
+         R"("onRelease": [{"target": null, "method": "poke"}, {"target": "/Log", "method": "ad"}])",
+         "/components/1/onRelease/1/method: no component of '/Log' has a method 'ad'"},
         {"argument of the wrong kind",
-         R"("onPressTargets": ["/Log"], "onPressMethods": ["add"], "onPressArgs": ["three"])",
-         "/components/1/onPressArgs/0: 'add' takes a number, not 'three'"},
+         R"("onPress": [{"target": "/Log", "method": "add", "argument": "three"}])",
+         "/components/1/onPress/0/argument: 'add' takes a number, not 'three'"},
     };
     for (const Case& c : cases) {
         const std::string scene = uiScene(std::string(R"({"name": "B", "components": [

@@ -82,8 +82,9 @@ inline void registerOnce() {
 inline std::string button(const std::string& name, float x, float y,
                           const std::string& extra = "") {
     auto calls = [&](const std::string& moment, const std::string& word) {
-        return "\"" + moment + "Targets\": [\"/Log\"], \"" + moment + "Methods\": [\"note\"], \"" +
-               moment + "Args\": [\"" + word + " " + name + "\"]";
+        return "\"" + moment +
+               "\": [{\"target\": \"/Log\", \"method\": \"note\", \"argument\": \"" + word + " " +
+               name + "\"}]";
     };
     return "{\"name\": \"" + name + "\", \"components\": [" +
            "{\"type\": \"RectTransform\", \"anchoredPosition\": [" + std::to_string(x) + ", " +
