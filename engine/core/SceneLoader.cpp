@@ -358,9 +358,14 @@ class Builder {
             if (key == "comment") {
                 continue;
             }
-            auto m = std::find_if(f.members.begin(), f.members.end(),
-                                  [&key = key](const FieldInfo& info) { return info.name == key; });
-            if (m == f.members.end()) {
+            const FieldInfo* m = nullptr;
+            for (const FieldInfo& member : f.members) {
+                if (member.name == key) {
+                    m = &member;
+                    break;
+                }
+            }
+            if (!m) {
                 fail(where + "/" + key, "unknown key '" + key + "'; the keys are " + keys);
             }
             setValue(m->inRecord(record), m->kind, *m, value, where + "/" + key, owner);
