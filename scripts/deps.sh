@@ -9,7 +9,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
     libbox2d-dev libsqlite3-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfontconfig-dev espeak-ng
+    libcairo2-dev libfontconfig-dev espeak-ng pngquant fonttools
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
     fonts-dejavu-core
     "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Finishes the browser build's static folder: the app icons from the generated art, the
+# Finishes the browser build's static folder: the home screen's icons, the
 # service worker stamped with this build's version and file list, and precompressed copies
 # (gzip and brotli) of every file a server can send compressed.
 #
@@ -9,9 +9,10 @@ site="$1"
 assets="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
+# The home screen's icons are the desktop's app icon (full colour, unlike the game's art).
 mkdir -p "$site/icons"
-python3 "$here/web-icon.py" "$assets/art/ui/ui_btn_attack.png" 192 "$site/icons/icon-192.png"
-python3 "$here/web-icon.py" "$assets/art/ui/ui_btn_attack.png" 512 "$site/icons/icon-512.png"
+python3 "$here/web-icon.py" "$assets/icons/512x512/apps/ballotbrawl.png" 192 "$site/icons/icon-192.png"
+cp "$assets/icons/512x512/apps/ballotbrawl.png" "$site/icons/icon-512.png"
 
 cd "$site"
 # What the service worker keeps: every file of the site but itself and the compressed copies.
