@@ -169,6 +169,8 @@ struct Store::Impl {
     // The saved values' source when the file cannot be written, for the services' tables.
     std::unique_ptr<Database> reader;
     Values values;
+    // Store::changeCount.
+    std::uint64_t changes = 0;
     // Keys set since the last commit, and whether a clear() came before them.
     std::unordered_set<std::string> unsaved;
     bool clearUnsaved = false;
@@ -326,6 +328,7 @@ void Store::Impl::adopt(Connection connection, Values loaded) {
     reader.reset();
     readCopy.reset();
     writer = std::move(connection);
+    ++changes;
     // Values set while saving was off are newer than the file's; the file fills in the rest.
     if (!clearUnsaved) {
         for (auto& [key, value] : loaded) {
@@ -344,6 +347,7 @@ void Store::Impl::adopt(Connection connection, Values loaded) {
 void Store::Impl::startUnwritable(std::string reason, ReadSaved read) {
     writer = Connection();
     values.clear();
+    ++changes;
     saving = Saving::Paused;
     reopenToResume = true;
     failureLogged = true;
@@ -528,6 +532,7 @@ void Store::Impl::set(const std::string& key, Value value) {
     } else {
         values.emplace(key, std::move(value));
     }
+    ++changes;
     if (saving == Saving::Never) {
         return;
     }
@@ -662,6 +667,10 @@ void Store::setString(const std::string& key, const std::string& value) {
     impl_->set(key, std::move(stored));
 }
 
+std::uint64_t Store::changeCount() const {
+    return impl_->changes;
+}
+
 std::vector<Store::Entry> Store::entries() const {
     std::vector<Entry> result;
     result.reserve(impl_->values.size());
@@ -681,6 +690,7 @@ std::vector<Store::Entry> Store::entries() const {
 
 void Store::clear() {
     impl_->values.clear();
+    ++impl_->changes;
     if (impl_->saving == Impl::Saving::Never) {
         return;
     }

@@ -59,6 +59,11 @@ class Store {
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
 
+    /// Goes up whenever a stored value may have changed: every set that changes a value, a
+    /// clear(), and saved values taken in when saving resumes. Code that keeps what it read
+    /// (options read every frame) reads again only when this has moved.
+    std::uint64_t changeCount() const;
+
     /// Every stored value, sorted by key.
     std::vector<Entry> entries() const;
     /// Removes every key (the `prefs reset` command; the game itself never deletes keys).

@@ -109,7 +109,7 @@ void ControlLayout::noticeWhoPlays(bool hideWithPad) {
 }
 
 void ControlLayout::update() {
-    const PlayerOptions options = PlayerOptions::read(engine().store());
+    const PlayerOptions& options = options_.get(engine().store());
     if (!laidOut_ || options.leftHanded != leftHanded_ || options.controlSize != size_) {
         relayout(options.leftHanded, options.controlSize);
     }

@@ -15,6 +15,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "game/shell/PlayerOptions.h"
 
 #include <vector>
 
@@ -45,6 +46,7 @@ class ControlLayout : public engine::Component {
     static void reflect(engine::TypeBuilder<ControlLayout> t);
 
   private:
+    StoredOptions options_;
     struct Placed {
         engine::Link<engine::Object> object;
         engine::Link<engine::RectTransform> rect;

@@ -170,7 +170,7 @@ void HitFeedback::updateBanner(bool motion, float dt) {
 }
 
 void HitFeedback::update() {
-    const bool motion = !PlayerOptions::read(engine().store()).reduceMotion;
+    const bool motion = !options_.get(engine().store()).reduceMotion;
     const float dt = engine().time().deltaTime;
     noticeHits(HealthManager::Player.get(), player_, motion);
     noticeHits(HealthManager::Ai.get(), ai_, motion);

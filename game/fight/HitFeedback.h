@@ -14,6 +14,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "game/shell/PlayerOptions.h"
 
 #include <vector>
 
@@ -61,6 +62,7 @@ class HitFeedback : public engine::Component {
     static void reflect(engine::TypeBuilder<HitFeedback> t);
 
   private:
+    StoredOptions options_;
     struct Watched {
         float health = 0.0f;
         bool known = false;

@@ -11,7 +11,7 @@ void MixLevels::apply() {
     if (!audio) {
         return;
     }
-    const PlayerOptions options = PlayerOptions::read(engine().store());
+    const PlayerOptions& options = options_.get(engine().store());
     audio->setBusGain(kMusicBus, options.musicVolume);
     audio->setBusGain(kEffectsBus, options.effectsVolume);
     audio->setBusGain(kVoiceBus, options.voiceVolume);

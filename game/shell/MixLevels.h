@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/shell/PlayerOptions.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ class MixLevels : public engine::Component {
     static void reflect(engine::TypeBuilder<MixLevels> t);
 
   private:
+    StoredOptions options_;
     void apply();
 };
 

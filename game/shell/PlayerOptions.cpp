@@ -62,4 +62,13 @@ PlayerOptions PlayerOptions::read(const engine::Store& store) {
     return o;
 }
 
+const PlayerOptions& StoredOptions::get(const engine::Store& store) {
+    if (store_ != &store || store.changeCount() != readAt_) {
+        options_ = PlayerOptions::read(store);
+        store_ = &store;
+        readAt_ = store.changeCount();
+    }
+    return options_;
+}
+
 } // namespace game

@@ -5,6 +5,7 @@
 // a rule of the fight.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -46,6 +47,20 @@ struct PlayerOptions {
     /// one (a size outside 0..2 to medium, a volume or opacity outside its range to its end),
     /// with one log line per key for the run.
     static PlayerOptions read(const engine::Store& store);
+};
+
+/// The stored options for a component that needs them every frame: read again only when the
+/// store has changed since the last read (Store::changeCount), so a frame costs one compare,
+/// while a slider moved on the settings screen still counts from the next frame on.
+class StoredOptions {
+  public:
+    /// The options as they are stored now.
+    const PlayerOptions& get(const engine::Store& store);
+
+  private:
+    PlayerOptions options_;
+    const engine::Store* store_ = nullptr;
+    std::uint64_t readAt_ = 0;
 };
 
 } // namespace game

@@ -269,6 +269,30 @@ TEST(InMemoryStoreTest, KeepsValuesWithoutAFile) {
     EXPECT_FALSE(store->hasKey("a"));
 }
 
+TEST(InMemoryStoreTest, TheChangeCountMovesWithEveryChangeAndOnlyThen) {
+    auto store = Store::inMemory();
+    struct Step {
+        const char* what;
+        void (*act)(Store&);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a new key", [](Store& s) { s.setInt("size", 1); }, true},
+        {"the same value again", [](Store& s) { s.setInt("size", 1); }, false},
+        {"reads", [](Store& s) { (void)s.getInt("size"), (void)s.hasKey("size"); }, false},
+        {"another value", [](Store& s) { s.setInt("size", 2); }, true},
+        {"the same number as another kind", [](Store& s) { s.setFloat("size", 2.0f); }, true},
+        {"a string", [](Store& s) { s.setString("name", "x"); }, true},
+        {"a clear", [](Store& s) { s.clear(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = store->changeCount();
+        step.act(*store);
+        EXPECT_EQ(store->changeCount() != before, step.moves);
+    }
+}
+
 // --- Damaged files -------------------------------------------------------------------------
 
 struct DamageCase {
@@ -379,10 +403,13 @@ TEST_F(StoreTest, ReadOnlyFolderKeepsValuesInMemoryUntilItCanBeWrittenAgain) {
         EXPECT_EQ(store->getInt("new"), 5);
         EXPECT_EQ(log.lines().size(), 1u);
 
-        // The player mends the folder; the next scene load saves what was set meanwhile.
+        // The player mends the folder; the next scene load saves what was set meanwhile, and
+        // what the file adds counts as a change for those who keep what they read.
         std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+        const std::uint64_t before = store->changeCount();
         store->checkpoint();
         EXPECT_TRUE(store->persistent());
+        EXPECT_NE(store->changeCount(), before);
         reopen();
         EXPECT_EQ(store->getInt("saved"), 12);
         EXPECT_EQ(store->getInt("new"), 5);

@@ -89,10 +89,40 @@ TEST(OptionsTest, ChoicesMadeOnTheSettingsScreenAreKeptAndPlayInTheNextFight) {
     EXPECT_FLOAT_EQ(w.musicPlayer().volume, 1.0f) << "the player's own volume is untouched";
     EXPECT_FLOAT_EQ(w.component<engine::Image>("AttackButton")->color.a, 1.0f);
 
-    // Changed during the fight, a volume applies in the next frame.
+    // Changed during the fight, a volume applies in the next frame; so do the hand and size
+    // of the controls, and their opacity at rest.
     w.store().setFloat(game::keys::kMusicVolume, 0.5f);
+    w.store().setInt(game::keys::kControlsLeftHanded, 0);
+    w.store().setInt(game::keys::kControlsSize, 0);
+    w.store().setFloat(game::keys::kControlsOpacity, 0.2f);
     w.frames(1);
     EXPECT_NEAR(heardVolume(heard, w.musicPlayer().clip), 0.5f, 1e-5f);
+    EXPECT_LT(w.component<engine::RectTransform>("JoyStick")->screenRect().centre().x, 640.0f);
+    EXPECT_LT(w.named("AttackButton")->localScale().x, 1.0f);
+    w.frames(60);
+    EXPECT_NEAR(w.component<engine::Image>("AttackButton")->color.a, 0.2f, 1e-5f);
+}
+
+TEST(OptionsTest, ASliderMovedOnTheSettingsScreenIsHeardInTheNextFrame) {
+    MatchWorld w;
+    auto mixer = std::make_unique<RecordingMixer>();
+    RecordingMixer& heard = *mixer;
+    w.e().system<engine::AudioSystem>()->setMixer(std::move(mixer));
+    w.sound(true);
+    openSettings(w);
+    w.frames(1);
+    // The screen's own music, whichever voice carries it, plays at the stored volume.
+    const auto musicVolume = [&heard] {
+        float loudest = -1.0f;
+        for (const engine::VoiceState& voice : heard.last.voices) {
+            loudest = std::max(loudest, voice.volume);
+        }
+        return loudest;
+    };
+    ASSERT_FLOAT_EQ(musicVolume(), 1.0f) << "something plays on the settings screen";
+    w.run("drag MusicSlider -0.4 0\nframes 1\nrelease MusicSlider\nframes 1\n");
+    ASSERT_NEAR(w.store().getFloat(game::keys::kMusicVolume), 0.3f, 1e-5f);
+    EXPECT_NEAR(musicVolume(), 0.3f, 1e-5f);
 }
 
 TEST(OptionsTest, StoredValuesTheGameNeverWritesFallBackWithOneLogLine) {
