@@ -68,11 +68,8 @@ void drawImage(Painter& painter, Image& image, const ScreenRect& rect, Color col
 
 void drawText(Painter& painter, Text& text, const ScreenRect& rect, float scale) {
     const int size = std::max(1, static_cast<int>(std::round(text.fontSize * scale)));
-    std::vector<std::string> lines;
-    std::istringstream in(text.text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<Text::Line>& lines = text.laidOut(
+        size, [&](const std::string& line) { return painter.textSize(line, size, text.bold); });
     const float lineHeight = size * 1.2f;
     const float total = lineHeight * static_cast<float>(lines.size());
     float y = rect.y;
@@ -81,16 +78,17 @@ void drawText(Painter& painter, Text& text, const ScreenRect& rect, float scale)
     } else if (text.vertical() == VerticalAlignment::Lower) {
         y = rect.y + rect.height - total;
     }
-    for (const std::string& line : lines) {
-        const Vec2 extent = painter.textSize(line, size, text.bold);
+    const HorizontalAlignment horizontal = text.horizontal();
+    for (const Text::Line& line : lines) {
+        const Vec2 extent = line.extent;
         if (extent.x > 0.0f || extent.y > 0.0f) {
             float x = rect.x;
-            if (text.horizontal() == HorizontalAlignment::Center) {
+            if (horizontal == HorizontalAlignment::Center) {
                 x = rect.x + (rect.width - extent.x) * 0.5f;
-            } else if (text.horizontal() == HorizontalAlignment::Right) {
+            } else if (horizontal == HorizontalAlignment::Right) {
                 x = rect.x + rect.width - extent.x;
             }
-            painter.text(line, size, text.bold,
+            painter.text(line.text, size, text.bold,
                          {std::round(x), std::round(y + (lineHeight - extent.y) * 0.5f)},
                          text.color);
         }

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace game {
 
@@ -201,10 +200,19 @@ void GameManager::decideEnd() {
 
 void GameManager::counttime() {
     t = std::max(0.0f, engine().time().time() - starttime - timepaused);
-    if (engine::Text* label = timer.get()) {
-        const auto* format = engine().service<engine::NumberFormat>();
-        label->text = clockText(t, format ? format->decimalSeparator() : '.');
+    engine::Text* label = timer.get();
+    if (!label) {
+        return;
     }
+    // The text is written only when the hundredths it shows change: a clock held by the pause
+    // or the end of the fight costs nothing, and the label is laid out again only then.
+    const long long hundredths = std::llround(static_cast<double>(t) * 100.0);
+    if (hundredths == shownHundredths_) {
+        return;
+    }
+    const auto* format = engine().service<engine::NumberFormat>();
+    label->text = clockText(t, format ? format->decimalSeparator() : '.');
+    shownHundredths_ = hundredths;
 }
 
 std::string GameManager::clockText(float seconds, char decimalSeparator) {
@@ -213,11 +221,14 @@ std::string GameManager::clockText(float seconds, char decimalSeparator) {
     const long long hundredths = std::llround(std::max(0.0f, seconds) * 100.0);
     const long long minutes = hundredths / 6000;
     const long long rest = hundredths % 6000;
-    char text[48];
-    // Written from whole hundredths, so the separator is the device's, never the one the C
-    // library's own locale would pick.
-    std::snprintf(text, sizeof text, "%lld:%lld%c%02lld", minutes, rest / 100, decimalSeparator,
-                  rest % 100);
+    // Written digit by digit from whole hundredths, so the separator is the device's, never
+    // the one the C library's own locale would pick.
+    std::string text = std::to_string(minutes);
+    text += ':';
+    text += std::to_string(rest / 100);
+    text += decimalSeparator;
+    text += static_cast<char>('0' + rest % 100 / 10);
+    text += static_cast<char>('0' + rest % 10);
     return text;
 }
 

@@ -121,6 +121,7 @@ class GameManager : public engine::Component {
     static void reflect(engine::TypeBuilder<GameManager> t);
 
   private:
+    /// Brings the clock's label up to the fight time.
     void counttime();
     void activateEndGamePanel(const std::string& x, const std::string& y);
     int getFightNumber(const std::string& party) const;
@@ -129,10 +130,14 @@ class GameManager : public engine::Component {
     void decideEnd();
     CharacterMovement* playerMovement() const;
     CharacterMovement* aiMovement() const;
+
     /// The fight is on: begun, not over, not paused.
     bool fightRuns() const;
     /// Shows the loading notice of the stored mode, then asks for the scene.
     void leaveTo(const char* scene, bool campaignNotice);
+
+    /// The time the clock's label shows, in hundredths; -1 before the first.
+    long long shownHundredths_ = -1;
 };
 
 } // namespace game

@@ -1,5 +1,5 @@
-// The UI's data components: fill amounts stay within 0..1 however they are written, and
-// labels fall back safely on unknown alignments.
+// The UI's data components: fill amounts stay within 0..1 however they are written, labels
+// fall back safely on unknown alignments, and a label is laid out again only when it changes.
 #include "UiFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -55,6 +55,45 @@ TEST(TextTest, AlignmentsAreReadAndUnknownOnesFallBack) {
     typo.horizontal();
     EXPECT_EQ(log.count("'centre'"), 1) << "reported once";
     EXPECT_EQ(log.count("'bottom'"), 1);
+}
+
+TEST(TextTest, ALabelIsSplitAndMeasuredAgainOnlyWhenItChanges) {
+    engine::Text label;
+    int measured = 0;
+    bool fontReady = true;
+    const auto measure = [&](const std::string& line) {
+        ++measured;
+        return fontReady ? engine::Vec2{10.0f * static_cast<float>(line.size()), 12.0f}
+                         : engine::Vec2{};
+    };
+    struct Step {
+        const char* what;
+        void (*change)(engine::Text&, bool& fontReady);
+        int size;
+        int measuredLines; ///< lines measured by this step
+    };
+    const Step steps[] = {
+        {"the first draw", [](engine::Text& t, bool&) { t.text = "1:05.20\nRound 2"; }, 20, 2},
+        {"the same again", [](engine::Text&, bool&) {}, 20, 0},
+        {"another text", [](engine::Text& t, bool&) { t.text = "1:05.21\nRound 2"; }, 20, 2},
+        {"another size", [](engine::Text&, bool&) {}, 24, 2},
+        {"bold", [](engine::Text& t, bool&) { t.bold = true; }, 24, 2},
+        {"no font yet", [](engine::Text& t, bool& ready) { t.text = "Pause", ready = false; }, 24,
+         1},
+        {"still no font: measured again", [](engine::Text&, bool&) {}, 24, 1},
+        {"the font is there", [](engine::Text&, bool& ready) { ready = true; }, 24, 1},
+        {"and kept", [](engine::Text&, bool&) {}, 24, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(label, fontReady);
+        measured = 0;
+        const auto& lines = label.laidOut(step.size, measure);
+        EXPECT_EQ(measured, step.measuredLines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].text, label.text.substr(0, label.text.find('\n')));
+        EXPECT_EQ(lines[0].extent.x, fontReady ? 10.0f * lines[0].text.size() : 0.0f);
+    }
 }
 
 } // namespace
