@@ -70,7 +70,54 @@ void RenderSystem::draw(EngineContext& engine) {
     Screen screen = screenOf(engine);
     screen.width = windowTarget_->width();
     screen.height = windowTarget_->height();
-    drawScene(engine, *cache, screen, windowList_);
+    if (!cache->drawsInSoftware()) {
+        drawScene(engine, *cache, screen, windowList_);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + frameSlice_;
+    cache->setDeferDecoding(true);
+    buildDrawList(engine, *cache, screen, windowList_);
+    cache->setDeferDecoding(false);
+    // Pictures picked since the load (a fighter made from a template) are owed too.
+    for (const Sprite* missed : cache->takeMissing()) {
+        if (std::find(owed_.begin(), owed_.end(), missed) == owed_.end()) {
+            owed_.push_back(missed);
+            cache->noteLateDecode();
+        }
+    }
+    if (!owed_.empty()) {
+        // A frame that spent its slice decoding is not drawn either: the first frame of the
+        // scene makes its copies at the drawn size, and the two together would be too long.
+        if (!decodeOwed(*cache, deadline, true) || std::chrono::steady_clock::now() > deadline) {
+            // The window goes on showing the last frame drawn.
+            ++heldFrames_;
+            cache->endFrame();
+            return;
+        }
+        buildDrawList(engine, *cache, screen, windowList_); // with every picture at hand now
+    }
+    submitDrawList(windowList_, *cache);
+}
+
+bool RenderSystem::decodeOwed(TextureCache& cache, std::chrono::steady_clock::time_point deadline,
+                              bool atLeastOne) {
+    using Clock = std::chrono::steady_clock;
+    // Every owed picture is tried: a smaller one may fit where a larger one did not.
+    std::vector<const Sprite*> left;
+    for (const Sprite* sprite : owed_) {
+        if (cache.holds(*sprite)) {
+            continue;
+        }
+        const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (atLeastOne || cache.decodeEstimate(*sprite) <= seconds) {
+            cache.prepare(*sprite);
+            atLeastOne = false;
+        } else {
+            left.push_back(sprite);
+        }
+    }
+    owed_ = std::move(left);
+    return owed_.empty();
 }
 
 void RenderSystem::sceneUnloading(EngineContext& engine) {
@@ -102,8 +149,16 @@ void RenderSystem::sceneLoaded(EngineContext& engine) {
     std::vector<const Sprite*> keep = now;
     keep.insert(keep.end(), pictures.hidden.begin(), pictures.hidden.end());
     cache->trim(keep);
-    for (const Sprite* sprite : now) {
-        cache->prepare(*sprite);
+    owed_.clear();
+    if (cache->drawsInSoftware()) {
+        // What does not fit in the load's slice is decoded in the frames after it, which are
+        // held until it is done (see draw).
+        owed_ = now;
+        decodeOwed(*cache, std::chrono::steady_clock::now() + loadSlice_, false);
+    } else {
+        for (const Sprite* sprite : now) {
+            cache->prepare(*sprite);
+        }
     }
     // Hidden panels show later: their pictures first in the spare time, then the scenes this
     // one names, then the rest.
@@ -120,6 +175,7 @@ void RenderSystem::sceneLoaded(EngineContext& engine) {
     }
     scenesPlanned_ = 0;
     ahead_.insert(ahead_.end(), plan.choices.begin(), plan.choices.end());
+    putOff_.clear();
 }
 
 bool RenderSystem::planAhead(EngineContext& engine) {
@@ -148,6 +204,15 @@ void RenderSystem::idle(EngineContext& engine, std::chrono::steady_clock::time_p
         return;
     }
     using Clock = std::chrono::steady_clock;
+    // The running scene's own pictures come first: its frames wait for them.
+    if (!owed_.empty() && !decodeOwed(*cache, deadline, false)) {
+        return;
+    }
+    // Then those that were too large for the spare time they came up in, so they keep their
+    // place ahead of the rest whenever a frame leaves time enough.
+    while (Clock::now() < deadline && cache->pictureBytes() < cache->budgetBytes() &&
+           decodePutOff(*cache, deadline)) {
+    }
     // Decoding ahead only fills the budget; it never pushes out what is there.
     while (cache->pictureBytes() < cache->budgetBytes() && Clock::now() < deadline) {
         if (aheadNext_ >= ahead_.size()) {
@@ -156,18 +221,36 @@ void RenderSystem::idle(EngineContext& engine, std::chrono::steady_clock::time_p
             }
             continue;
         }
-        const Sprite& next = *ahead_[aheadNext_];
+        const Sprite& next = *ahead_[aheadNext_++];
         if (cache->holds(next)) {
-            ++aheadNext_;
             continue;
         }
         const auto left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (cache->decodeEstimate(next) > left) {
-            return;
+            // Waiting for a frame with more spare time here would hold up everything behind it.
+            putOff_.push_back(&next);
+            continue;
         }
         cache->prepare(next);
-        ++aheadNext_;
     }
+}
+
+bool RenderSystem::decodePutOff(TextureCache& cache,
+                                std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    for (auto it = putOff_.begin(); it != putOff_.end(); ++it) {
+        if (cache.holds(**it)) {
+            putOff_.erase(it);
+            return true;
+        }
+        if (cache.decodeEstimate(**it) <= left) {
+            cache.prepare(**it);
+            putOff_.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RenderSystem::dropTextures() {

@@ -7,11 +7,19 @@
 // for a PNG. Decoded pictures stay across loads within the texture cache's budget. In a
 // window's spare time between frames the pictures of the other scenes are decoded ahead (as
 // long as the budget allows), so a scene seen for the first time does not wait either.
+//
+// Drawn by SDL's software renderer, the window keeps showing the last frame drawn until the
+// next one is presented. There a scene's pictures that are not decoded yet are decoded a slice
+// of time a frame (a few milliseconds in the frame that loads the scene, more in the frames
+// after it and in their spare time), and a frame that would show a picture still owed is not
+// drawn: for a frame or two the screen goes on showing the last frame, where decoding them
+// all at once would stall one frame for tens of milliseconds.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +45,16 @@ class RenderSystem : public EngineSystem {
     void sceneLoaded(EngineContext& engine) override;
     void idle(EngineContext& engine, std::chrono::steady_clock::time_point deadline) override;
 
+    /// How long decoding may take where frames are held until their pictures are decoded: in
+    /// the frame that loads a scene, and in each frame after it while pictures are owed. At
+    /// least one owed picture is decoded in each such frame; a test sets both to zero.
+    void setDecodeSlices(std::chrono::microseconds atLoad, std::chrono::microseconds perFrame) {
+        loadSlice_ = atLoad;
+        frameSlice_ = perFrame;
+    }
+    /// Frames not drawn because pictures they show were still being decoded.
+    std::uint64_t heldFrames() const { return heldFrames_; }
+
     /// Drops every texture (the platform does this before its renderer goes).
     void dropTextures();
     /// The window's texture cache, or null before anything was drawn or prepared.
@@ -56,6 +74,13 @@ class RenderSystem : public EngineSystem {
 
     /// Adds the next scene's plan to the pictures decoded ahead; false when every scene is in.
     bool planAhead(EngineContext& engine);
+    /// Decodes owed pictures while their expected time fits before `deadline` (the first one
+    /// regardless with `atLeastOne`); true when none is owed any more.
+    bool decodeOwed(TextureCache& cache, std::chrono::steady_clock::time_point deadline,
+                    bool atLeastOne);
+    /// Decodes the first of the pictures put off in spare time that fits before `deadline`;
+    /// false if none does.
+    bool decodePutOff(TextureCache& cache, std::chrono::steady_clock::time_point deadline);
 
     /// Draws the world as it stands now onto the offscreen canvas; false with `error` set.
     bool drawOffscreen(EngineContext& engine, std::string& error);
@@ -70,6 +95,13 @@ class RenderSystem : public EngineSystem {
     std::vector<std::string> scenesToPlan_;
     std::size_t scenesPlanned_ = 0;
     std::vector<const Sprite*> choicesAhead_;
+    /// Pictures to decode ahead that did not fit in the spare time they came up in.
+    std::vector<const Sprite*> putOff_;
+    /// The running scene's pictures that are to be decoded before its frames are drawn.
+    std::vector<const Sprite*> owed_;
+    std::chrono::microseconds loadSlice_{6000};
+    std::chrono::microseconds frameSlice_{10000};
+    std::uint64_t heldFrames_ = 0;
     /// What each scene drew on its earlier visits, by scene name.
     std::map<std::string, std::vector<const Sprite*>> drawnByScene_;
     RenderTarget* windowTarget_ = nullptr;

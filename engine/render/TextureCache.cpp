@@ -24,6 +24,9 @@ PixelRect PixelRect::intersect(const PixelRect& r) const {
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir,
                            std::size_t budgetBytes)
     : renderer_(renderer), fontDir_(std::move(fontDir)), budgetBytes_(budgetBytes) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     setDrawAtShownSize(true);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logOnce("ttf-init", LogLevel::Error,
@@ -33,10 +36,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir
 
 void TextureCache::setDrawAtShownSize(bool on) {
     dropCopies(nullptr);
-    SDL_RendererInfo info;
-    sizedCopies_ = on && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                   SDL_RenderTargetSupported(renderer_);
+    sizedCopies_ = on && software_ && SDL_RenderTargetSupported(renderer_);
     screenFormat_ = SDL_PIXELFORMAT_ARGB8888;
     if (sizedCopies_) {
         // A renderer on a surface has no window to ask; the game's offscreen canvases are
@@ -92,6 +92,11 @@ SDL_Texture* TextureCache::texture(const Sprite& sprite) {
     Picture* picture = nullptr;
     if (it != pictures_.end()) {
         picture = &it->second;
+    } else if (deferDecoding_) {
+        if (std::find(missing_.begin(), missing_.end(), &sprite) == missing_.end()) {
+            missing_.push_back(&sprite);
+        }
+        return nullptr;
     } else {
         ++decodesWhileDrawing_;
         picture = &decode(sprite);
@@ -107,9 +112,20 @@ void TextureCache::prepare(const Sprite& sprite) {
     }
 }
 
+std::vector<const Sprite*> TextureCache::takeMissing() {
+    std::vector<const Sprite*> taken;
+    taken.swap(missing_);
+    return taken;
+}
+
 double TextureCache::decodeEstimate(const Sprite& sprite) const {
     // Until something has been decoded: about 3 ns a decoded byte (a 1280x720 PNG in 11 ms).
-    const double perByte = decodedBytes_ > 0.0 ? decodeSeconds_ / decodedBytes_ : 3e-9;
+    double perByte = decodedBytes_ > 0.0 ? decodeSeconds_ / decodedBytes_ : 3e-9;
+    if (!largeRates_.empty()) {
+        std::vector<double> rates = largeRates_;
+        std::nth_element(rates.begin(), rates.begin() + rates.size() / 2, rates.end());
+        perByte = rates[rates.size() / 2];
+    }
     return perByte * static_cast<double>(sprite.width) * sprite.height * 4.0;
 }
 
@@ -134,9 +150,20 @@ TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
     }
     SDL_FreeSurface(argb);
     pictureBytes_ += picture.bytes;
-    decodeSeconds_ +=
+    const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    decodedBytes_ += static_cast<double>(sprite.width) * sprite.height * 4.0;
+    const double bytes = static_cast<double>(sprite.width) * sprite.height * 4.0;
+    decodeSeconds_ += seconds;
+    decodedBytes_ += bytes;
+    constexpr double kLargeBytes = 256.0 * 256.0 * 4.0;
+    constexpr std::size_t kLargeRates = 9;
+    if (picture.texture && bytes >= kLargeBytes) {
+        if (largeRates_.size() < kLargeRates) {
+            largeRates_.push_back(seconds / bytes);
+        } else {
+            largeRates_[nextLargeRate_++ % kLargeRates] = seconds / bytes;
+        }
+    }
     return pictures_[&sprite] = picture;
 }
 

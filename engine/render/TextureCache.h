@@ -68,6 +68,14 @@ class TextureCache {
     SDL_Texture* texture(const Sprite& sprite);
     /// Decodes the picture now unless it is cached, so that drawing it never has to.
     void prepare(const Sprite& sprite);
+    /// While on, `texture` returns null for a picture that is not decoded yet and notes it
+    /// (see `takeMissing`) instead of decoding it in the middle of writing a frame.
+    void setDeferDecoding(bool on) { deferDecoding_ = on; }
+    /// The pictures `texture` was asked for but did not have since the last call, each once.
+    std::vector<const Sprite*> takeMissing();
+    /// Counts a picture a frame asked for before anything had it decoded, as if it had been
+    /// decoded while drawing (it is decoded before the frame is shown, but late).
+    void noteLateDecode() { ++decodesWhileDrawing_; }
     /// Drops the least recently drawn pictures, except those in `keep`, until the decoded
     /// pictures fit the budget.
     void trim(const std::vector<const Sprite*>& keep);
@@ -84,6 +92,9 @@ class TextureCache {
     std::size_t decodes() const { return decodes_; }
     std::size_t decodesWhileDrawing() const { return decodesWhileDrawing_; }
 
+    /// Whether the renderer is SDL's software renderer. Its window keeps the last frame drawn
+    /// until the next is presented, so a frame can be left undrawn.
+    bool drawsInSoftware() const { return software_; }
     /// Whether pictures drawn at another size get copies at that size (software renderer).
     bool makesSizedCopies() const { return sizedCopies_; }
     /// Turns copies at the drawn size (and opaque pictures in the screen's format) off, or
@@ -155,7 +166,10 @@ class TextureCache {
     std::size_t budgetBytes_;
     std::map<const Sprite*, Picture> pictures_;
     std::map<std::tuple<const Sprite*, int, int>, SizedCopy> copies_;
+    bool software_ = false;
     bool sizedCopies_ = false;
+    bool deferDecoding_ = false;
+    std::vector<const Sprite*> missing_;
     std::uint32_t screenFormat_ = 0; ///< SDL pixel format of the output
     Output output_;
     std::size_t pictureBytes_ = 0;
@@ -164,6 +178,11 @@ class TextureCache {
     std::uint64_t frame_ = 0;
     double decodeSeconds_ = 0.0;
     double decodedBytes_ = 0.0;
+    /// Seconds a decoded byte took for the last large pictures: their median is the rate
+    /// expected of the next, so that one decode slowed by a busy machine does not keep every
+    /// large picture from ever fitting in the spare time.
+    std::vector<double> largeRates_;
+    std::size_t nextLargeRate_ = 0;
     std::map<std::tuple<std::string, int, bool>, TextEntry> texts_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };

@@ -31,6 +31,12 @@ class SurfaceTarget : public engine::RenderTarget {
         SDL_FreeSurface(surface_);
     }
     SDL_Renderer* renderer() override { return renderer_; }
+    /// The colour of a pixel of what the frames drew so far.
+    Uint32 pixel(int x, int y) {
+        SDL_RenderFlush(renderer_);
+        return static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x] &
+               0xFFFFFF;
+    }
     int width() const override { return 1280; }
     int height() const override { return 720; }
 
@@ -54,9 +60,9 @@ class PictureStagingTest : public ::testing::Test {
     }
 
     /// A 16×16 opaque picture written as a PNG.
-    void addPicture(const std::string& name) {
+    void addPicture(const std::string& name, SDL_Color colour = {200, 100, 50, 255}) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, 255));
         const auto file = folder_.path() / (name + ".png");
         IMG_SavePNG(s, file.string().c_str());
         SDL_FreeSurface(s);
@@ -180,6 +186,77 @@ TEST_F(PictureStagingTest, SpareTimeDecodesHiddenAndOtherScenesPictures) {
         EXPECT_TRUE(cache().holds(sprite(name))) << name;
     }
     EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+}
+
+TEST_F(PictureStagingTest, AFrameIsHeldUntilThePicturesItShowsAreDecoded) {
+    // With no time to decode in, the load decodes nothing and each frame one picture.
+    auto* render = game_->system<engine::RenderSystem>();
+    render->setDecodeSlices({}, {});
+    addPicture("blueA", {40, 60, 220, 255});
+    addPicture("blueB", {40, 60, 220, 255});
+    auto fullScreen = [](const char* name, const char* picture) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                 "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 {"type": "Image", "sprite": ")" +
+               picture + R"("}]})";
+    };
+    auto scene = [&](const char* name, const char* first, const char* second) {
+        return std::string(R"({"scene": ")") + name +
+               R"(", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+                 "children": [)" +
+               fullScreen("Back", first) + ", " + fullScreen("Front", second) + "]}]}";
+    };
+    addScene("Orange", scene("Orange", "menu", "button"));
+    addScene("Blue", scene("Blue", "blueA", "blueB"));
+    const Uint32 orange = 0xC86432;
+    const Uint32 blue = 0x283CDC;
+
+    // Each frame decodes one picture, past its (empty) slice, and is not drawn; the frame
+    // after the last picture is.
+    ASSERT_TRUE(game_->loadSceneNow("Orange"));
+    game_->runFrames(3);
+    EXPECT_EQ(render->heldFrames(), 2u);
+    EXPECT_EQ(target_->pixel(640, 360), orange);
+
+    ASSERT_TRUE(game_->loadSceneNow("Blue"));
+    EXPECT_FALSE(cache().holds(sprite("blueA")));
+    game_->runFrames(1);
+    EXPECT_TRUE(cache().holds(sprite("blueA")));
+    EXPECT_FALSE(cache().holds(sprite("blueB")));
+    game_->runFrames(1);
+    EXPECT_TRUE(cache().holds(sprite("blueB")));
+    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(target_->pixel(640, 360), orange) << "the screen still shows the last frame drawn";
+    game_->runFrames(1);
+    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(target_->pixel(640, 360), blue);
+    EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+
+    // Spare time between frames decodes what the next frame owes.
+    addPicture("greenA", {40, 200, 60, 255});
+    addPicture("greenB", {40, 200, 60, 255});
+    addScene("Green", scene("Green", "greenA", "greenB"));
+    ASSERT_TRUE(game_->loadSceneNow("Green"));
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    game_->runFrames(1);
+    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(target_->pixel(640, 360), Uint32{0x28C83C});
+}
+
+TEST_F(PictureStagingTest, APictureTooLargeForTheSpareTimeDoesNotHoldUpTheOthers) {
+    // Said to be 20000×20000: its decoding is expected to take far longer than a frame spares.
+    engine::Sprite huge = sprite("arena");
+    huge.name = "huge";
+    huge.width = 20000;
+    huge.height = 20000;
+    game_->assets().addSprite(huge);
+    addScene("Menu", menuScene("Menu"));
+    addScene("Next", R"({"scene": "Next", "objects": [], "back": "huge", "next": "portraitA"})");
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    EXPECT_FALSE(cache().holds(sprite("huge")));
+    EXPECT_TRUE(cache().holds(sprite("portraitA"))) << "decoded past the one that did not fit";
 }
 
 } // namespace
