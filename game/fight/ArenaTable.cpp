@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "game/fight/DataFields.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 
@@ -14,27 +15,8 @@ namespace game {
 namespace {
 
 using json = nlohmann::json;
-
-struct Fault {
-    std::string where;
-    std::string what;
-};
-
-const json& member(const json& object, const char* key, json::value_t kind, const char* expected,
-                   const std::string& where) {
-    if (!object.is_object()) {
-        throw Fault{where, std::string("expected an object, found ") + object.type_name()};
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Fault{where, std::string("missing '") + key + "'"};
-    }
-    if (it->type() != kind) {
-        throw Fault{where + "/" + key,
-                    std::string("expected ") + expected + ", found " + it->type_name()};
-    }
-    return *it;
-}
+using data::DataFault;
+using data::member;
 
 std::string text(const json& object, const char* key, const std::string& where) {
     return member(object, key, json::value_t::string, "a string", where).get<std::string>();
@@ -44,16 +26,16 @@ std::string text(const json& object, const char* key, const std::string& where) 
 int arenaNumber(const json& row, const char* party, std::size_t arenas, const std::string& where) {
     auto it = row.find(party);
     if (it == row.end()) {
-        throw Fault{where, std::string("missing '") + party + "'"};
+        throw DataFault{where, std::string("missing '") + party + "'"};
     }
     int number = 0;
     if (std::string why; !engine::readDataInt(*it, number, why)) {
-        throw Fault{where + "/" + party, why};
+        throw DataFault{where + "/" + party, why};
     }
     if (number < 0 || static_cast<std::size_t>(number) >= arenas) {
-        throw Fault{where + "/" + party, "arena " + std::to_string(number) +
-                                             " is not in /arenas (0 to " +
-                                             std::to_string(arenas - 1) + ")"};
+        throw DataFault{where + "/" + party, "arena " + std::to_string(number) +
+                                                 " is not in /arenas (0 to " +
+                                                 std::to_string(arenas - 1) + ")"};
     }
     return number;
 }
@@ -61,7 +43,7 @@ int arenaNumber(const json& row, const char* party, std::size_t arenas, const st
 void read(const json& root, ArenaTable& out) {
     const json& arenas = member(root, "arenas", json::value_t::array, "a list", "");
     if (arenas.empty()) {
-        throw Fault{"/arenas", "no arenas"};
+        throw DataFault{"/arenas", "no arenas"};
     }
     for (std::size_t i = 0; i < arenas.size(); ++i) {
         const std::string at = "/arenas/" + std::to_string(i);
@@ -73,13 +55,13 @@ void read(const json& root, ArenaTable& out) {
         ArenaTable::CampaignFight row;
         row.fight = text(campaign[i], "fight", at);
         if (!keys::isFightKey(row.fight)) {
-            throw Fault{at + "/fight", "'" + row.fight +
-                                           "' is not a campaign fight (FightOne to "
-                                           "FightNine)"};
+            throw DataFault{at + "/fight", "'" + row.fight +
+                                               "' is not a campaign fight (FightOne to "
+                                               "FightNine)"};
         }
         for (const ArenaTable::CampaignFight& earlier : out.campaign) {
             if (earlier.fight == row.fight) {
-                throw Fault{at + "/fight", "'" + row.fight + "' is given twice"};
+                throw DataFault{at + "/fight", "'" + row.fight + "' is given twice"};
             }
         }
         row.democratic = arenaNumber(campaign[i], kDemocratic, out.arenas.size(), at);
@@ -90,7 +72,7 @@ void read(const json& root, ArenaTable& out) {
         if (std::none_of(
                 out.campaign.begin(), out.campaign.end(),
                 [&](const ArenaTable::CampaignFight& row) { return row.fight == fight; })) {
-            throw Fault{"/campaign", std::string("no arenas for '") + fight + "'"};
+            throw DataFault{"/campaign", std::string("no arenas for '") + fight + "'"};
         }
     }
 }
@@ -103,12 +85,12 @@ bool ArenaTable::parse(const std::string& source, const std::string& label, Aren
     try {
         json root;
         if (std::string where, what; !engine::parseDataJson(source, root, where, what)) {
-            throw Fault{where, what};
+            throw DataFault{where, what};
         }
         read(root, out);
-    } catch (const Fault& fault) {
+    } catch (const DataFault& fault) {
         out = {};
-        error = label + ": " + (fault.where.empty() ? "/" : fault.where) + ": " + fault.what;
+        error = data::describe(label, fault);
         return false;
     }
     return true;

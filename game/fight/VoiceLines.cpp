@@ -1,39 +1,16 @@
 #include "game/fight/VoiceLines.h"
 
 #include "engine/core/DataJson.h"
+#include "game/fight/DataFields.h"
 
 #include <nlohmann/json.hpp>
 
 namespace game {
-namespace {
 
 using json = nlohmann::json;
-
-struct Fault {
-    std::string where;
-    std::string what;
-};
-
-const json& member(const json& object, const char* key, json::value_t kind, const char* expected,
-                   const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end()) {
-        throw Fault{where, std::string("missing '") + key + "'"};
-    }
-    if (it->type() != kind) {
-        throw Fault{where + "/" + key,
-                    std::string("expected ") + expected + ", found " + it->type_name()};
-    }
-    return *it;
-}
-
-void expectObject(const json& v, const std::string& where) {
-    if (!v.is_object()) {
-        throw Fault{where, std::string("expected an object, found ") + v.type_name()};
-    }
-}
-
-} // namespace
+using data::DataFault;
+using data::expectObject;
+using data::member;
 
 bool VoiceLines::parse(const std::string& text, const std::string& label,
                        std::map<std::string, Line>& out, std::string& error) {
@@ -41,7 +18,7 @@ bool VoiceLines::parse(const std::string& text, const std::string& label,
     try {
         json root;
         if (std::string where, what; !engine::parseDataJson(text, root, where, what)) {
-            throw Fault{where, what};
+            throw DataFault{where, what};
         }
         expectObject(root, "/");
         const json& fighters = member(root, "fighters", json::value_t::array, "a list", "");
@@ -59,9 +36,9 @@ bool VoiceLines::parse(const std::string& text, const std::string& label,
                 out[clip.get<std::string>()] = {name.get<std::string>(), said.get<std::string>()};
             }
         }
-    } catch (const Fault& fault) {
+    } catch (const DataFault& fault) {
         out.clear();
-        error = label + ": " + (fault.where.empty() ? "/" : fault.where) + ": " + fault.what;
+        error = data::describe(label, fault);
         return false;
     }
     return true;
