@@ -108,9 +108,11 @@ std::shared_ptr<const AnimatorController> controllerForCheck(const Assets& asset
     if (error) {
         return nullptr;
     }
-    const std::string key = file.string() + "|" +
-                            std::to_string(written.time_since_epoch().count()) + "|" +
-                            std::to_string(std::filesystem::file_size(file, error));
+    // The browser build's file clock counts in a 128-bit number, which to_string cannot take.
+    const std::string key =
+        file.string() + "|" +
+        std::to_string(static_cast<long long>(written.time_since_epoch().count())) + "|" +
+        std::to_string(std::filesystem::file_size(file, error));
     auto it = read.find(key);
     if (it == read.end()) {
         std::string ignored;
