@@ -1,5 +1,6 @@
 #include "engine/core/Assets.h"
 
+#include "engine/core/AssetManifest.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
@@ -62,52 +63,151 @@ bool checkPngHeader(const unsigned char* bytes, std::size_t size, int& width, in
     return true;
 }
 
-Assets::Assets(fs::path root) : root_(std::move(root)) {
-    eachFile(root_ / "art", ".png", [this](const fs::path& f) {
-        Sprite s;
-        s.name = f.stem().string();
-        s.file = f;
-        unsigned char header[24] = {};
-        std::ifstream in(f, std::ios::binary);
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        std::string why;
-        if (!checkPngHeader(header, static_cast<std::size_t>(in.gcount()), s.width, s.height,
-                            why)) {
-            // Kept with no size, so scenes that show it still load; it is never decoded and
-            // draws nothing.
-            s.width = s.height = 0;
-            logWarning("picture refused, it draws nothing: " + f.string() + ": " + why);
-        }
-        // The key is taken before the move: the right side of "=" is evaluated first.
-        std::string name = s.name;
-        sprites_[name] = std::make_unique<Sprite>(std::move(s));
-    });
-    for (const char* folder : {"sound", "voice"}) {
-        eachFile(root_ / folder, ".wav", [this](const fs::path& f) {
-            AudioClip c;
-            c.name = f.stem().string();
-            c.file = f;
-            std::ifstream in(f, std::ios::binary);
-            WavFormat format;
-            std::string why = "cannot open the file";
-            if (in && readWavFormat(in, format, why)) {
-                c.sampleRate = format.sampleRate;
-                c.channels = format.channels;
-                c.frames = format.frames;
-                c.dataOffset = format.dataOffset;
-            } else {
-                // Kept as a silent clip of no length: whatever plays it (a fighter's opening
-                // line) ends at once and the game goes on.
-                logWarning("sound clip refused, it plays as silence: " + f.string() + ": " + why);
-            }
-            std::string name = c.name;
-            clips_[name] = std::make_unique<AudioClip>(std::move(c));
-        });
+namespace {
+
+/// Reads a picture's size from its header; a refused one is kept with no size, so scenes that
+/// show it still load; it is never decoded and draws nothing.
+Sprite pictureFromHeader(const fs::path& file) {
+    Sprite s;
+    s.name = file.stem().string();
+    s.file = file;
+    unsigned char header[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    std::string why;
+    if (!checkPngHeader(header, static_cast<std::size_t>(in.gcount()), s.width, s.height, why)) {
+        s.width = s.height = 0;
+        logWarning("picture refused, it draws nothing: " + file.string() + ": " + why);
     }
+    return s;
+}
+
+/// Reads a clip's format and length from its header; a refused one is kept as a silent clip
+/// of no length: whatever plays it (a fighter's opening line) ends at once and the game goes on.
+AudioClip clipFromHeader(const fs::path& file) {
+    AudioClip c;
+    c.name = file.stem().string();
+    c.file = file;
+    std::ifstream in(file, std::ios::binary);
+    WavFormat format;
+    std::string why = "cannot open the file";
+    if (in && readWavFormat(in, format, why)) {
+        c.sampleRate = format.sampleRate;
+        c.channels = format.channels;
+        c.frames = format.frames;
+        c.dataOffset = format.dataOffset;
+    } else {
+        logWarning("sound clip refused, it plays as silence: " + file.string() + ": " + why);
+    }
+    return c;
+}
+
+/// The files of one kind under `folder` by path relative to `root`, with their sizes, listed
+/// without opening any.
+std::map<fs::path, std::uintmax_t> filesUnder(const fs::path& root, const std::string& folder,
+                                              const std::string& extension) {
+    std::map<fs::path, std::uintmax_t> out;
+    eachFile(root / folder, extension, [&](const fs::path& f) {
+        std::error_code ec;
+        const auto bytes = fs::file_size(f, ec);
+        out[f.lexically_relative(root)] = ec ? 0 : bytes;
+    });
+    return out;
+}
+
+/// The union of the files found and those the manifest lists, in path order (the order that
+/// decides which of two same-named files wins, as without a manifest). For each: the listed
+/// entry when it describes the file found (or the file is not there), else null (read it).
+template <class Entry>
+std::vector<std::pair<fs::path, const Entry*>>
+merged(const std::map<fs::path, std::uintmax_t>& found, const std::map<fs::path, Entry>& listed,
+       const std::string& folder) {
+    std::map<fs::path, const Entry*> all;
+    for (const auto& [path, entry] : listed) {
+        if (*path.begin() == folder) {
+            all[path] = &entry;
+        }
+    }
+    for (const auto& [path, bytes] : found) {
+        auto it = all.find(path);
+        if (it == all.end() || it->second->bytes != bytes) {
+            all[path] = nullptr;
+        }
+    }
+    return {all.begin(), all.end()};
+}
+
+} // namespace
+
+Assets::Assets(fs::path root) : Assets(std::move(root), Indexing::UseManifest) {}
+
+Assets::Assets(fs::path root, Indexing indexing) : root_(std::move(root)) {
+    indexPicturesAndClips(indexing == Indexing::UseManifest);
     eachFile(root_ / "scenes", ".json",
              [this](const fs::path& f) { scenes_[f.stem().string()] = f; });
     eachFile(root_ / "templates", ".json",
              [this](const fs::path& f) { templates_[f.stem().string()] = f; });
+}
+
+void Assets::indexPicturesAndClips(bool useManifest) {
+    std::error_code ec;
+    if (!fs::is_directory(root_, ec)) {
+        return;
+    }
+    AssetManifest manifest;
+    bool haveManifest = false;
+    std::string why;
+    if (useManifest) {
+        haveManifest = readAssetManifest(root_ / kAssetManifestFile, manifest, why);
+    }
+    std::vector<std::string> unlisted;
+    for (const auto& [path, entry] :
+         merged(filesUnder(root_, "art", ".png"), manifest.pictures, "art")) {
+        Sprite s;
+        if (entry) {
+            s = entry->sprite;
+            s.file = root_ / path;
+            if (s.width == 0) {
+                logWarning("picture refused, it draws nothing: " + s.file.string() +
+                           ": so the asset manifest says");
+            }
+        } else {
+            s = pictureFromHeader(root_ / path);
+            ++headersRead_;
+            unlisted.push_back(path.generic_string());
+        }
+        // The key is taken before the move: the right side of "=" is evaluated first.
+        std::string name = s.name;
+        sprites_[name] = std::make_unique<Sprite>(std::move(s));
+    }
+    for (const char* folder : {"sound", "voice"}) {
+        for (const auto& [path, entry] :
+             merged(filesUnder(root_, folder, ".wav"), manifest.clips, folder)) {
+            AudioClip c;
+            if (entry) {
+                c = entry->clip;
+                c.file = root_ / path;
+            } else {
+                c = clipFromHeader(root_ / path);
+                ++headersRead_;
+                unlisted.push_back(path.generic_string());
+            }
+            std::string name = c.name;
+            clips_[name] = std::make_unique<AudioClip>(std::move(c));
+        }
+    }
+    // A folder of a few files (a test's fixture) is read in no time; the line is for an asset
+    // folder whose manifest the build did not write, where reading costs start-up time.
+    constexpr std::size_t kQuietlyRead = 16;
+    if (useManifest && !haveManifest && headersRead_ > kQuietlyRead) {
+        logInfo("asset manifest not used (" + why + "): read the headers of " +
+                std::to_string(headersRead_) + " pictures and clips in " + root_.string());
+    }
+    if (haveManifest && !unlisted.empty()) {
+        logWarning("asset manifest out of date: " + std::to_string(unlisted.size()) +
+                   " files not listed as they are (the first: " + unlisted.front() +
+                   "); their headers were read. Build the assets again to renew it.");
+    }
 }
 
 Assets::~Assets() = default;
@@ -138,6 +238,22 @@ bool Assets::loadSamples(const AudioClip& clip) const {
     logOnce("samples:" + clip.name, LogLevel::Error,
             "cannot read the samples of " + clip.file.string());
     return false;
+}
+
+std::vector<const Sprite*> Assets::sprites() const {
+    std::vector<const Sprite*> out;
+    for (const auto& [name, sprite] : sprites_) {
+        out.push_back(sprite.get());
+    }
+    return out;
+}
+
+std::vector<const AudioClip*> Assets::clips() const {
+    std::vector<const AudioClip*> out;
+    for (const auto& [name, clip] : clips_) {
+        out.push_back(clip.get());
+    }
+    return out;
 }
 
 fs::path Assets::sceneFile(const std::string& name) const {

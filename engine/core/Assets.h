@@ -42,8 +42,14 @@ struct AudioClip {
 class Assets {
   public:
     /// Indexes the folder: art/**.png, sound/**.wav, voice/**.wav, templates/**.json and
-    /// scenes/*.json. A folder that does not exist gives an empty library.
+    /// scenes/*.json. A folder that does not exist gives an empty library. Pictures and clips
+    /// come from the folder's asset manifest where it describes them (AssetManifest.h); the
+    /// headers of the others are read, and a missing or out-of-date manifest is logged once.
     explicit Assets(std::filesystem::path root);
+    /// Whether opening may take pictures and clips from the manifest, or reads every header
+    /// (the build writes the manifest from such a library).
+    enum class Indexing { UseManifest, ReadEveryHeader };
+    Assets(std::filesystem::path root, Indexing indexing);
     ~Assets();
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
@@ -54,6 +60,11 @@ class Assets {
     const Sprite* sprite(const std::string& name) const;
     /// A clip by name, or null.
     const AudioClip* clip(const std::string& name) const;
+    /// Every picture and clip, by name.
+    std::vector<const Sprite*> sprites() const;
+    std::vector<const AudioClip*> clips() const;
+    /// How many picture and clip headers opening the library read (0 with a whole manifest).
+    std::size_t headersRead() const { return headersRead_; }
     /// Reads a clip's samples if not yet read; false (logged once) if the file is unreadable.
     bool loadSamples(const AudioClip& clip) const;
 
@@ -77,7 +88,10 @@ class Assets {
     void addSceneFile(const std::string& name, const std::filesystem::path& file);
 
   private:
+    void indexPicturesAndClips(bool useManifest);
+
     std::filesystem::path root_;
+    std::size_t headersRead_ = 0;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::filesystem::path> scenes_;

@@ -1,0 +1,145 @@
+#include "engine/core/AssetManifest.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kFormat = "ballotbrawl-assets 1";
+
+/// A whole number in [0, most] at `key`, or false.
+template <class T> bool readCount(const Json& entry, const char* key, T most, T& out) {
+    const auto it = entry.find(key);
+    if (it == entry.end() || !it->is_number_unsigned()) {
+        return false;
+    }
+    const auto value = it->get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(most)) {
+        return false;
+    }
+    out = static_cast<T>(value);
+    return true;
+}
+
+/// A path inside the asset folder under `folder`: never absolute, never climbing out with "..",
+/// so a damaged manifest cannot make the game read files elsewhere.
+bool insideFolder(const fs::path& path, const std::string& folder) {
+    if (path.empty() || path.is_absolute() || path.has_root_name()) {
+        return false;
+    }
+    auto it = path.begin();
+    if (*it != folder) {
+        return false;
+    }
+    for (; it != path.end(); ++it) {
+        if (*it == ".." || *it == ".") {
+            return false;
+        }
+    }
+    return std::distance(path.begin(), path.end()) >= 2;
+}
+
+bool readPicture(const std::string& key, const Json& entry, AssetManifest::Picture& out) {
+    const fs::path path(key);
+    if (!entry.is_object() || !insideFolder(path, "art") || path.extension() != ".png") {
+        return false;
+    }
+    out.sprite.name = path.stem().string();
+    out.sprite.file = path;
+    return readCount(entry, "bytes", std::numeric_limits<std::uintmax_t>::max(), out.bytes) &&
+           readCount(entry, "width", kMaxPictureSide, out.sprite.width) &&
+           readCount(entry, "height", kMaxPictureSide, out.sprite.height);
+}
+
+bool readClip(const std::string& key, const Json& entry, AssetManifest::Clip& out) {
+    const fs::path path(key);
+    if (!entry.is_object() || !(insideFolder(path, "sound") || insideFolder(path, "voice"))) {
+        return false;
+    }
+    out.clip.name = path.stem().string();
+    out.clip.file = path;
+    return readCount(entry, "bytes", std::numeric_limits<std::uintmax_t>::max(), out.bytes) &&
+           readCount(entry, "rate", 1000000, out.clip.sampleRate) &&
+           readCount(entry, "channels", 2, out.clip.channels) &&
+           readCount(entry, "frames", std::numeric_limits<std::uint32_t>::max(), out.clip.frames) &&
+           readCount(entry, "dataOffset", std::numeric_limits<std::uint64_t>::max(),
+                     out.clip.dataOffset);
+}
+
+std::uintmax_t fileBytes(const fs::path& file) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(file, ec);
+    return ec ? 0 : bytes;
+}
+
+} // namespace
+
+bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "no " + file.filename().string();
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        why = file.string() + " is not JSON";
+        return false;
+    }
+    if (doc.value("format", Json()) != kFormat) {
+        why = file.string() + " is not a manifest of the format \"" + kFormat + "\"";
+        return false;
+    }
+    const Json pictures = doc.value("pictures", Json::object());
+    const Json clips = doc.value("clips", Json::object());
+    if (!pictures.is_object() || !clips.is_object()) {
+        why = file.string() + ": \"pictures\" and \"clips\" must be objects";
+        return false;
+    }
+    AssetManifest read;
+    for (const auto& [key, entry] : pictures.items()) {
+        AssetManifest::Picture picture;
+        if (!readPicture(key, entry, picture)) {
+            why = file.string() + ": /pictures/" + key + " is malformed";
+            return false;
+        }
+        read.pictures.emplace(fs::path(key), std::move(picture));
+    }
+    for (const auto& [key, entry] : clips.items()) {
+        AssetManifest::Clip clip;
+        if (!readClip(key, entry, clip)) {
+            why = file.string() + ": /clips/" + key + " is malformed";
+            return false;
+        }
+        read.clips.emplace(fs::path(key), std::move(clip));
+    }
+    out = std::move(read);
+    return true;
+}
+
+std::string assetManifestText(const Assets& assets) {
+    Json pictures = Json::object();
+    for (const Sprite* s : assets.sprites()) {
+        pictures[s->file.lexically_relative(assets.root()).generic_string()] = {
+            {"bytes", fileBytes(s->file)}, {"width", s->width}, {"height", s->height}};
+    }
+    Json clips = Json::object();
+    for (const AudioClip* c : assets.clips()) {
+        clips[c->file.lexically_relative(assets.root()).generic_string()] = {
+            {"bytes", fileBytes(c->file)},
+            {"rate", c->sampleRate},
+            {"channels", c->channels},
+            {"frames", c->frames},
+            {"dataOffset", c->dataOffset}};
+    }
+    const Json doc = {{"format", kFormat}, {"pictures", pictures}, {"clips", clips}};
+    return doc.dump(1) + "\n";
+}
+
+} // namespace engine

@@ -1,0 +1,192 @@
+// The asset manifest spares start-up the headers of every picture and clip: the build's own
+// describes the whole built folder exactly; a file it does not describe as it is (new,
+// changed) is read from its header with one warning; a listed file that is missing stays in
+// the library; a damaged or missing manifest means reading every header, as without one.
+#include "engine/core/AssetManifest.h"
+
+#include "engine/core/Assets.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Assets;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// A one-second silent 16-bit mono WAV at 8 kHz.
+std::string silentWav() {
+    auto put = [](std::string& out, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    std::string out = "RIFF";
+    put(out, 36 + 16000, 4);
+    out += "WAVEfmt ";
+    put(out, 16, 4);
+    put(out, 1, 2);
+    put(out, 1, 2);
+    put(out, 8000, 4);
+    put(out, 16000, 4);
+    put(out, 2, 2);
+    put(out, 16, 2);
+    out += "data";
+    put(out, 16000, 4);
+    out += std::string(16000, '\0');
+    return out;
+}
+
+/// A small asset folder: `pictures` copies of two built pictures of different sizes, one clip,
+/// and (unless told not to) its manifest.
+class ManifestFolder : public testing::Test {
+  protected:
+    void make(int pictures, bool withManifest = true) {
+        const fs::path art = testing_support::builtAssets() / "art";
+        const std::string small = readFile(art / "effects" / "effect_block.png");
+        const std::string large = readFile(art / "arenas" / "arena_00.png");
+        ASSERT_FALSE(small.empty());
+        ASSERT_FALSE(large.empty());
+        for (int i = 0; i < pictures; ++i) {
+            writeFile(root() / "art" / ("p" + std::to_string(100 + i) + ".png"),
+                      i == 0 ? large : small);
+        }
+        writeFile(root() / "sound" / "hum.wav", silentWav());
+        if (withManifest) {
+            writeFile(root() / engine::kAssetManifestFile,
+                      engine::assetManifestText(Assets(root(), Assets::Indexing::ReadEveryHeader)));
+        }
+    }
+    const fs::path& root() const { return folder_.path(); }
+
+    testing_support::TempFolder folder_;
+};
+
+TEST(AssetManifest, TheBuildsManifestDescribesEveryBuiltPictureAndClip) {
+    const fs::path built = testing_support::builtAssets();
+    const Assets fromManifest(built);
+    const Assets fromHeaders(built, Assets::Indexing::ReadEveryHeader);
+    EXPECT_EQ(fromManifest.headersRead(), 0u);
+    ASSERT_EQ(fromManifest.sprites().size(), fromHeaders.sprites().size());
+    ASSERT_GT(fromHeaders.sprites().size(), 100u);
+    for (const engine::Sprite* s : fromHeaders.sprites()) {
+        const engine::Sprite* listed = fromManifest.sprite(s->name);
+        ASSERT_NE(listed, nullptr) << s->name;
+        EXPECT_EQ(listed->file, s->file);
+        EXPECT_EQ(listed->width, s->width) << s->name;
+        EXPECT_EQ(listed->height, s->height) << s->name;
+    }
+    ASSERT_EQ(fromManifest.clips().size(), fromHeaders.clips().size());
+    for (const engine::AudioClip* c : fromHeaders.clips()) {
+        const engine::AudioClip* listed = fromManifest.clip(c->name);
+        ASSERT_NE(listed, nullptr) << c->name;
+        EXPECT_EQ(listed->file, c->file);
+        EXPECT_EQ(listed->sampleRate, c->sampleRate) << c->name;
+        EXPECT_EQ(listed->channels, c->channels) << c->name;
+        EXPECT_EQ(listed->frames, c->frames) << c->name;
+        EXPECT_EQ(listed->dataOffset, c->dataOffset) << c->name;
+    }
+}
+
+TEST_F(ManifestFolder, AWholeManifestOpensTheLibraryWithoutReadingAHeader) {
+    make(3);
+    testing_support::LogCapture log;
+    const Assets assets(root());
+    EXPECT_EQ(assets.headersRead(), 0u);
+    EXPECT_TRUE(log.lines().empty());
+    ASSERT_NE(assets.sprite("p100"), nullptr);
+    EXPECT_EQ(assets.sprite("p100")->width, 1280);
+    EXPECT_EQ(assets.sprite("p100")->file, root() / "art" / "p100.png");
+    ASSERT_NE(assets.clip("hum"), nullptr);
+    EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
+    // The samples are still read from the file where the manifest says they start.
+    EXPECT_TRUE(assets.loadSamples(*assets.clip("hum")));
+    EXPECT_EQ(assets.clip("hum")->samples.size(), 8000u);
+}
+
+TEST_F(ManifestFolder, FilesNotListedAsTheyAreAreReadWithOneWarning) {
+    make(3);
+    // p101 changed (now the large picture), p200 is new: both read, one line names the first.
+    fs::copy_file(root() / "art" / "p100.png", root() / "art" / "p101.png",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(root() / "art" / "p102.png", root() / "art" / "p200.png");
+    testing_support::LogCapture log;
+    const Assets assets(root());
+    EXPECT_EQ(assets.headersRead(), 2u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count("asset manifest out of date: 2 files"), 1);
+    EXPECT_EQ(log.count("art/p101.png"), 1);
+    EXPECT_EQ(assets.sprite("p101")->width, 1280);
+    EXPECT_NE(assets.sprite("p200"), nullptr);
+}
+
+TEST_F(ManifestFolder, AListedFileThatIsMissingStaysInTheLibrary) {
+    make(3);
+    fs::remove(root() / "art" / "p100.png");
+    fs::remove(root() / "sound" / "hum.wav");
+    testing_support::LogCapture log;
+    const Assets assets(root());
+    EXPECT_EQ(assets.headersRead(), 0u);
+    EXPECT_TRUE(log.lines().empty());
+    // A browser fetches it before it is needed; until then it keeps its listed size.
+    ASSERT_NE(assets.sprite("p100"), nullptr);
+    EXPECT_EQ(assets.sprite("p100")->height, 720);
+    // Playing the missing clip fails as for any unreadable file, once, without a crash.
+    ASSERT_NE(assets.clip("hum"), nullptr);
+    EXPECT_FALSE(assets.loadSamples(*assets.clip("hum")));
+    EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLine) {
+    const struct {
+        const char* what;
+        std::string text; ///< empty: no manifest at all
+    } cases[] = {
+        {"missing", ""},
+        {"not JSON", "{\"format\": "},
+        {"another format", R"({"format": "ballotbrawl-assets 2", "pictures": {}, "clips": {}})"},
+        {"a negative width",
+         R"({"format": "ballotbrawl-assets 1", "clips": {}, "pictures":
+             {"art/p100.png": {"bytes": 1, "width": -5, "height": 10}}})"},
+        {"a picture outside the folder",
+         R"({"format": "ballotbrawl-assets 1", "clips": {}, "pictures":
+             {"art/../../p100.png": {"bytes": 1, "width": 5, "height": 10}}})"},
+        {"a clip with three channels",
+         R"({"format": "ballotbrawl-assets 1", "pictures": {}, "clips":
+             {"sound/hum.wav": {"bytes": 1, "rate": 8000, "channels": 3, "frames": 1,
+                                "dataOffset": 44}}})"},
+    };
+    make(20, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(root() / engine::kAssetManifestFile);
+        if (!c.text.empty()) {
+            writeFile(root() / engine::kAssetManifestFile, c.text);
+        }
+        testing_support::LogCapture log;
+        const Assets assets(root());
+        EXPECT_EQ(assets.headersRead(), 21u);
+        EXPECT_EQ(assets.sprite("p100")->width, 1280);
+        EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count("asset manifest not used"), 1);
+    }
+}
+
+} // namespace
