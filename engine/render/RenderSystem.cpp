@@ -85,16 +85,18 @@ void RenderSystem::draw(EngineContext& engine) {
             cache->noteLateDecode();
         }
     }
+    // Pictures decoded since (in the spare time) are no longer owed.
+    owed_.erase(std::remove_if(owed_.begin(), owed_.end(),
+                               [cache](const Sprite* s) { return cache->holds(*s); }),
+                owed_.end());
     if (!owed_.empty()) {
-        // A frame that spent its slice decoding is not drawn either: the first frame of the
-        // scene makes its copies at the drawn size, and the two together would be too long.
-        if (!decodeOwed(*cache, deadline, true) || std::chrono::steady_clock::now() > deadline) {
-            // The window goes on showing the last frame drawn.
-            ++heldFrames_;
-            cache->endFrame();
-            return;
-        }
-        buildDrawList(engine, *cache, screen, windowList_); // with every picture at hand now
+        // The window goes on showing the last frame drawn. The frame that decodes the last
+        // owed picture is not drawn either: the scene's first drawn frame makes its copies at
+        // the drawn size, and the two together would make one long frame again.
+        decodeOwed(*cache, deadline, true);
+        ++heldFrames_;
+        cache->endFrame();
+        return;
     }
     submitDrawList(windowList_, *cache);
 }
@@ -256,6 +258,8 @@ bool RenderSystem::decodePutOff(TextureCache& cache,
 void RenderSystem::dropTextures() {
     windowCache_.reset();
     windowTarget_ = nullptr;
+    owed_.clear();
+    putOff_.clear();
 }
 
 bool RenderSystem::drawOffscreen(EngineContext& engine, std::string& error) {

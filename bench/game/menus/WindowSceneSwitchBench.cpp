@@ -6,15 +6,20 @@
 // One benchmark per scene of the asset folder, each switching from the main menu (FirstScene;
 // Settings for FirstScene itself) and back, on one engine for all its iterations. Every
 // screen is shown for half a second before the next switch, with each frame's spare time
-// handed to the engine as the window's loop does. Time is the
-// longest of the switch frame and the three frames after it; first_ms is that figure for the
-// engine's first visit of the scene, when none of its pictures has been seen yet. A frame of
+// handed to the engine as the window's loop does (the frames of the switch too). Time is the
+// longest of the switch frame and the frames after it up to the new scene's third drawn frame
+// (a frame whose pictures are still being decoded is held: not drawn, the window showing the
+// last frame); first_ms is that figure for the engine's first visit of the scene, when none of
+// its pictures has been seen yet, and held_frames the frames held on that visit. A frame of
 // 60 Hz has 16.7 ms: anything past 25 ms is a visible stall.
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/Store.h"
 #include "support/WindowGame.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,13 +31,28 @@ constexpr int kFramesAfter = 3;
 constexpr int kMenuFrames = 30;
 
 struct SwitchingGame : bench_support::WindowGame {
-    /// Asks for `scene` and runs until its third frame; the longest frame in milliseconds.
-    double switchTo(const std::string& scene) {
+    /// One frame and its spare time, as the window's loop runs them; the frame's milliseconds.
+    double frameAndIdle() {
+        const auto start = Clock::now();
+        const double ms = frame();
+        engine->idle(start + std::chrono::microseconds(16667 - 2000));
+        return ms;
+    }
+
+    /// Asks for `scene` and runs until its third drawn frame; the longest frame in
+    /// milliseconds, and in `held` the frames that were not drawn.
+    double switchTo(const std::string& scene, std::uint64_t& held) {
+        auto* render = engine->system<engine::RenderSystem>();
+        const std::uint64_t heldBefore = render->heldFrames();
         engine->loadScene(scene);
-        double worst = frame();
-        for (int i = 0; i < kFramesAfter; ++i) {
-            worst = std::max(worst, frame());
+        double worst = frameAndIdle();
+        // A second's worth of frames at most, should something keep the scene from showing.
+        for (int drawn = 0, i = 0; drawn < kFramesAfter && i < 60; ++i) {
+            const std::uint64_t before = render->heldFrames();
+            worst = std::max(worst, frameAndIdle());
+            drawn += render->heldFrames() == before ? 1 : 0;
         }
+        held = render->heldFrames() - heldBefore;
         return worst;
     }
 };
@@ -63,19 +83,23 @@ void BM_WindowSceneSwitch(benchmark::State& state, const std::string& scene) {
     game.engine->loadSceneNow(menu);
     game.show(kMenuFrames);
     double first = -1.0;
+    std::uint64_t firstHeld = 0;
     for (auto _ : state) {
-        const double worst = game.switchTo(scene);
+        std::uint64_t held = 0;
+        const double worst = game.switchTo(scene, held);
         state.SetIterationTime(worst / 1e3);
         if (first < 0.0) {
             first = worst;
+            firstHeld = held;
         }
         state.PauseTiming();
         game.show(kMenuFrames);
-        game.switchTo(menu);
+        game.switchTo(menu, held);
         game.show(kMenuFrames);
         state.ResumeTiming();
     }
     state.counters["first_ms"] = first;
+    state.counters["held_frames"] = static_cast<double>(firstHeld);
 }
 
 /// Every scene of the built asset folder gets its benchmark.
