@@ -9,6 +9,12 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+/// The spare time the store's log start needs: an fsync, a few milliseconds on a busy disk.
+constexpr std::chrono::milliseconds kLogPrepareRoom{8};
+
+} // namespace
 
 Engine::Engine(EngineConfig config) : Engine(std::move(config), nullptr) {}
 
@@ -136,6 +142,12 @@ void Engine::runFrame(float realSeconds) {
 }
 
 void Engine::idle(std::chrono::steady_clock::time_point deadline) {
+    // The store's log is started here rather than in the first scene load, which is on the
+    // way to the first frame shown; its fsync takes a few milliseconds, so only when there is
+    // room for it.
+    if (deadline - std::chrono::steady_clock::now() >= kLogPrepareRoom) {
+        store_->prepareLog();
+    }
     for (auto& s : systems_) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return;

@@ -182,6 +182,12 @@ struct Store::Impl {
     // A failure to save is logged once, until saving works again.
     bool failureLogged = false;
     bool checkpointFailureLogged = false;
+    // Whether the log holds commits not folded into the file yet: a scene load with nothing
+    // to fold skips the checkpoint (and its fsyncs), which matters most at the game's start.
+    bool foldDue = false;
+    // Whether the log has been started since it was last folded in: the first write after a
+    // fold makes SQLite start the log over and fsync its header (see prepareLog).
+    bool logStarted = false;
     // Why the last open attempt or write did not succeed.
     int failureCode = Database::kOk;
     std::string failureReason;
@@ -202,6 +208,7 @@ struct Store::Impl {
     void pauseSaving(const std::string& what);
     void resumeSaving();
     void checkpointLog();
+    void prepareLog();
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key, Kind kind) const;
 };
@@ -329,6 +336,11 @@ void Store::Impl::adopt(Connection connection, Values loaded) {
     readCopy.reset();
     writer = std::move(connection);
     ++changes;
+    // A log left by a crash (or the new file's first commit) is folded in at the first load.
+    std::error_code ec;
+    const auto logBytes = std::filesystem::file_size(withSuffix(file, "-wal"), ec);
+    foldDue = !ec && logBytes > 0;
+    logStarted = foldDue;
     // Values set while saving was off are newer than the file's; the file fills in the rest.
     if (!clearUnsaved) {
         for (auto& [key, value] : loaded) {
@@ -453,6 +465,8 @@ bool Store::Impl::commitUnsaved() {
     }
     unsaved.clear();
     clearUnsaved = false;
+    foldDue = true;
+    logStarted = true;
     if (writer.db->logPages() >= kLogPagesBound) {
         checkpointLog();
     }
@@ -506,11 +520,19 @@ void Store::Impl::checkpointLog() {
         }
         return;
     }
+    foldDue = false;
+    logStarted = false;
+    prepareLog();
+}
+
+void Store::Impl::prepareLog() {
     // The first commit after a checkpoint starts the log over from its beginning, and SQLite
-    // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made here,
-    // during the scene load, takes that fsync out of the next set. A busy file or a failure
-    // here costs nothing: the next set does the same work, or meets the same failure.
-    run(writer.stampId);
+    // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made at a
+    // moment where a pause does not show takes that fsync out of the next set. A busy file or
+    // a failure here costs nothing: the next set does the same work, or meets the same failure.
+    if (saving == Saving::On && !logStarted) {
+        logStarted = run(writer.stampId);
+    }
 }
 
 const Value* Store::Impl::find(const std::string& key, Kind kind) const {
@@ -708,9 +730,13 @@ void Store::checkpoint() {
     }
     // A busy file held back some sets: the scene load is a good moment to wait for it.
     impl_->commitUnsaved();
-    if (impl_->saving == Impl::Saving::On) {
+    if (impl_->saving == Impl::Saving::On && impl_->foldDue) {
         impl_->checkpointLog();
     }
+}
+
+void Store::prepareLog() {
+    impl_->prepareLog();
 }
 
 void Store::saveWaiting() {

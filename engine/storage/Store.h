@@ -69,11 +69,16 @@ class Store {
     /// Removes every key (the `prefs reset` command; the game itself never deletes keys).
     void clear();
 
-    /// Folds the write-ahead log into the database. SQLite's automatic checkpoint can pause
-    /// for over 10 ms, so the engine runs this where a pause does not show (scene loads); the
-    /// store itself runs one only when the log outgrows its bound (about 1 MB). It is also where
-    /// saving that a failed write paused (a full disk, a read-only file) is tried again.
+    /// Folds the write-ahead log into the database, when it holds anything not folded in yet.
+    /// SQLite's automatic checkpoint can pause for over 10 ms, so the engine runs this where a
+    /// pause does not show (scene loads); the store itself runs one only when the log outgrows
+    /// its bound (about 1 MB). It is also where saving that a failed write paused (a full disk,
+    /// a read-only file) is tried again.
     void checkpoint();
+    /// Starts the log again after it was folded in, if it has not been since, so that the next
+    /// set does not pay the fsync SQLite makes then (a few milliseconds). Costs nothing when
+    /// the log is started; the engine calls it in the window's spare time.
+    void prepareLog();
 
     /// Saves the values a busy file held back, if any and if the last try was a little while
     /// ago; costs nothing otherwise. The engine calls it every frame.

@@ -241,6 +241,27 @@ TEST_F(StoreTest, WriteAheadLogIsFoldedInAtCheckpointOrPastItsBound) {
     EXPECT_EQ(store->getString("switch"), "OFF");
 }
 
+TEST_F(StoreTest, ALoadWithNothingToFoldWritesNothingAndTheLogIsStartedInSpareTime) {
+    reopen().setInt("size", 2);
+    reopen(); // closed cleanly: the log was folded in and emptied
+    const std::string wal = file.string() + "-wal";
+    ASSERT_EQ(fileSize(wal), 0u);
+    store->checkpoint(); // the game's first scene load
+    EXPECT_EQ(fileSize(wal), 0u) << "no write, so no fsync, on the way to the first frame";
+    store->prepareLog();
+    EXPECT_GT(fileSize(wal), 0u);
+    const std::uintmax_t started = fileSize(wal);
+    store->prepareLog();
+    EXPECT_EQ(fileSize(wal), started) << "once is enough";
+
+    store->setInt("size", 1);
+    store->checkpoint();
+    EXPECT_EQ(rowsInDatabaseFileAlone(file), 1u) << "a load after a set still folds it in";
+    reopen();
+    EXPECT_EQ(store->getInt("size"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(StoreTest, OtherTablesShareTheDatabaseFile) {
     reopen();
     ASSERT_NE(store->database(), nullptr);
