@@ -2,7 +2,9 @@
 // executable (the dynamic loader, SDL, the window, the store, the first scene) to the first
 // menu frame shown in the window (the game logs "first frame shown" right after its first
 // present), and the headless `--frames 1` run from start to exit. Each iteration is a fresh
-// process on the same data folder.
+// process on the same data folder. $BB_BENCH_GAME names another build's executable instead,
+// so that two builds are measured side by side on the same machine state. `shared_objects`
+// counts the shared objects the game has mapped when its first frame is shown.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,6 +35,11 @@ const std::string& dataFolder() {
     return folder;
 }
 
+const char* gameExecutable() {
+    const char* other = std::getenv("BB_BENCH_GAME");
+    return other && *other ? other : BB_GAME_EXE;
+}
+
 /// Starts the game with `args`, its stderr on a pipe; the child's id, or -1.
 pid_t startGame(std::vector<std::string> args, int& errRead) {
     int fds[2];
@@ -42,14 +51,14 @@ pid_t startGame(std::vector<std::string> args, int& errRead) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    args.insert(args.begin(), BB_GAME_EXE);
+    args.insert(args.begin(), gameExecutable());
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, BB_GAME_EXE, &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, gameExecutable(), &actions, nullptr, argv.data(), environ) != 0) {
         pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -73,6 +82,25 @@ bool waitForLine(int fd, const char* marker, std::string& seen) {
     }
 }
 
+/// How many shared objects the process has mapped (every distinct file named *.so or *.so.N).
+int sharedObjects(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) {
+            continue;
+        }
+        const std::string file = line.substr(slash);
+        const auto so = file.rfind(".so");
+        if (so != std::string::npos &&
+            (so + 3 == file.size() || file[so + 3] == '.' || file[so + 3] == '-')) {
+            files.insert(file);
+        }
+    }
+    return static_cast<int>(files.size());
+}
+
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -84,6 +112,9 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
         std::string seen;
         const bool shown = pid > 0 && waitForLine(err, "first frame shown", seen);
         const auto t1 = Clock::now();
+        if (shown) {
+            state.counters["shared_objects"] = sharedObjects(pid);
+        }
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
