@@ -27,7 +27,7 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-# The assets hardly compress any further (PNG, MP4 and noisy WAV): xz makes the package only 6%
+# The assets hardly compress any further (PNG, MP4, Ogg Vorbis): xz makes the package only 6%
 # smaller than gzip but takes five times as long (70 s against 14 s on one core).
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PackageCheck.cmake

@@ -10,6 +10,7 @@ packages=(
     libbox2d-dev libsqlite3-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev espeak-ng pngquant fonttools
+    libvorbis-dev libstb-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
     fonts-dejavu-core
     "$@"

@@ -4,9 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/WavFile.h"
+#include "engine/core/SoundFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -21,7 +22,7 @@ std::uint32_t readBigEndian32(const unsigned char* p) {
 }
 
 template <class Visit>
-void eachFile(const fs::path& dir, const std::string& extension, Visit visit) {
+void eachFile(const fs::path& dir, std::initializer_list<const char*> extensions, Visit visit) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         return;
@@ -29,7 +30,9 @@ void eachFile(const fs::path& dir, const std::string& extension, Visit visit) {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == extension) {
+        const fs::path extension = it->path().extension();
+        if (it->is_regular_file(ec) &&
+            std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
             files.push_back(it->path());
         }
     }
@@ -82,20 +85,20 @@ Sprite pictureFromHeader(const fs::path& file) {
     return s;
 }
 
-/// Reads a clip's format and length from its header; a refused one is kept as a silent clip
-/// of no length: whatever plays it (a fighter's opening line) ends at once and the game goes on.
+/// Reads a clip's format and length from its header (the file's first bytes say which format,
+/// not its name); a refused one is kept as a silent clip of no length: whatever plays it (a
+/// fighter's opening line) ends at once and the game goes on.
 AudioClip clipFromHeader(const fs::path& file) {
     AudioClip c;
     c.name = file.stem().string();
     c.file = file;
-    std::ifstream in(file, std::ios::binary);
-    WavFormat format;
-    std::string why = "cannot open the file";
-    if (in && readWavFormat(in, format, why)) {
-        c.sampleRate = format.sampleRate;
-        c.channels = format.channels;
-        c.frames = format.frames;
-        c.dataOffset = format.dataOffset;
+    SoundInfo info;
+    std::string why;
+    if (readSoundInfo(file, info, why)) {
+        c.sampleRate = info.sampleRate;
+        c.channels = info.channels;
+        c.frames = info.frames;
+        c.dataOffset = info.dataOffset;
     } else {
         logWarning("sound clip refused, it plays as silence: " + file.string() + ": " + why);
     }
@@ -105,9 +108,9 @@ AudioClip clipFromHeader(const fs::path& file) {
 /// The files of one kind under `folder` by path relative to `root`, with their sizes, listed
 /// without opening any.
 std::map<fs::path, std::uintmax_t> filesUnder(const fs::path& root, const std::string& folder,
-                                              const std::string& extension) {
+                                              std::initializer_list<const char*> extensions) {
     std::map<fs::path, std::uintmax_t> out;
-    eachFile(root / folder, extension, [&](const fs::path& f) {
+    eachFile(root / folder, extensions, [&](const fs::path& f) {
         std::error_code ec;
         const auto bytes = fs::file_size(f, ec);
         out[f.lexically_relative(root)] = ec ? 0 : bytes;
@@ -143,9 +146,9 @@ Assets::Assets(fs::path root) : Assets(std::move(root), Indexing::UseManifest) {
 
 Assets::Assets(fs::path root, Indexing indexing) : root_(std::move(root)) {
     indexPicturesAndClips(indexing == Indexing::UseManifest);
-    eachFile(root_ / "scenes", ".json",
+    eachFile(root_ / "scenes", {".json"},
              [this](const fs::path& f) { scenes_[f.stem().string()] = f; });
-    eachFile(root_ / "templates", ".json",
+    eachFile(root_ / "templates", {".json"},
              [this](const fs::path& f) { templates_[f.stem().string()] = f; });
 }
 
@@ -162,7 +165,7 @@ void Assets::indexPicturesAndClips(bool useManifest) {
     }
     std::vector<std::string> unlisted;
     for (const auto& [path, entry] :
-         merged(filesUnder(root_, "art", ".png"), manifest.pictures, "art")) {
+         merged(filesUnder(root_, "art", {".png"}), manifest.pictures, "art")) {
         Sprite s;
         if (entry) {
             s = entry->sprite;
@@ -182,7 +185,7 @@ void Assets::indexPicturesAndClips(bool useManifest) {
     }
     for (const char* folder : {"sound", "voice"}) {
         for (const auto& [path, entry] :
-             merged(filesUnder(root_, folder, ".wav"), manifest.clips, folder)) {
+             merged(filesUnder(root_, folder, {".ogg", ".wav"}), manifest.clips, folder)) {
             AudioClip c;
             if (entry) {
                 c = entry->clip;
@@ -222,22 +225,74 @@ const AudioClip* Assets::clip(const std::string& name) const {
     return it == clips_.end() ? nullptr : it->second.get();
 }
 
+std::uint32_t AudioClip::readyFrames() const {
+    if (channels <= 0) {
+        return 0;
+    }
+    const auto held = static_cast<std::uint32_t>(
+        std::min<std::size_t>(samples.size() / static_cast<std::size_t>(channels), frames));
+    return decoder ? std::min(decodedFrames, held) : held;
+}
+
 bool Assets::loadSamples(const AudioClip& clip) const {
-    if (!clip.samples.empty() || clip.frames == 0) {
+    return loadSamples(clip, clip.frames);
+}
+
+bool Assets::loadSamples(const AudioClip& clip, std::uint32_t frames) const {
+    if (clip.frames == 0 || clip.channels <= 0) {
         return true;
     }
-    std::ifstream in(clip.file, std::ios::binary);
-    WavFormat format;
-    format.sampleRate = clip.sampleRate;
-    format.channels = clip.channels;
-    format.frames = clip.frames;
-    format.dataOffset = clip.dataOffset;
-    if (in && readWavSamples(in, format, clip.samples)) {
-        return true;
+    if (!clip.decoder) {
+        if (!clip.samples.empty()) {
+            return true; // loaded already, or filled in by a test
+        }
+        // Refused here too, not only in the header: a listed length comes from the manifest.
+        if (clip.frames > kMaxClipSeconds * clip.sampleRate) {
+            logOnce("samples:" + clip.name, LogLevel::Error,
+                    "cannot read the samples of " + clip.file.string() + ": longer than " +
+                        std::to_string(static_cast<int>(kMaxClipSeconds)) + " s");
+            return false;
+        }
+        SoundInfo info;
+        info.sampleRate = clip.sampleRate;
+        info.channels = clip.channels;
+        info.frames = clip.frames;
+        info.dataOffset = clip.dataOffset;
+        std::string why;
+        std::unique_ptr<SoundDecoder> decoder = SoundDecoder::open(clip.file, info, why);
+        if (!decoder) {
+            logOnce("samples:" + clip.name, LogLevel::Error,
+                    "cannot read the samples of " + clip.file.string() + ": " + why);
+            return false;
+        }
+        // Every frame has its place from the start, so the buffer never moves while the sound
+        // device reads the part already decoded.
+        clip.samples.assign(static_cast<std::size_t>(clip.frames) * clip.channels, 0);
+        clip.decoder = std::move(decoder);
+        clip.decodedFrames = 0;
     }
-    logOnce("samples:" + clip.name, LogLevel::Error,
-            "cannot read the samples of " + clip.file.string());
-    return false;
+    const std::uint32_t want = std::min(frames, clip.frames);
+    if (clip.decodedFrames < want) {
+        clip.decodedFrames += clip.decoder->read(
+            clip.samples.data() + static_cast<std::size_t>(clip.decodedFrames) * clip.channels,
+            want - clip.decodedFrames);
+        if (clip.decodedFrames < want) {
+            const std::string& failure = clip.decoder->failure();
+            char ends[64];
+            std::snprintf(ends, sizeof ends, "its sound ends at %.1f s of %.1f s",
+                          double(clip.decodedFrames) / clip.sampleRate,
+                          double(clip.frames) / clip.sampleRate);
+            const std::string why = failure.empty() ? std::string(ends) : failure;
+            logOnce("samples:" + clip.name, LogLevel::Warning,
+                    "sound clip damaged, the rest plays as silence: " + clip.file.string() + ": " +
+                        why);
+            clip.decodedFrames = clip.frames;
+        }
+    }
+    if (clip.decodedFrames >= clip.frames) {
+        clip.decoder.reset(); // its memory and the file's bytes go now, not with the clip
+    }
+    return true;
 }
 
 std::vector<const Sprite*> Assets::sprites() const {

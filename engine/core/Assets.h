@@ -25,24 +25,35 @@ struct Sprite {
     mutable void* texture = nullptr;
 };
 
-/// A sound clip (16-bit PCM WAV, mono or stereo; a refused clip has no frames and is silent).
+class SoundDecoder;
+
+/// A sound clip (Ogg Vorbis or 16-bit PCM WAV, mono or stereo; a refused clip has no frames
+/// and is silent).
 struct AudioClip {
     std::string name;
     std::filesystem::path file;
     int sampleRate = 0;
     int channels = 0;
     std::uint32_t frames = 0;     ///< samples per channel (0 for a refused clip: silence)
-    std::uint64_t dataOffset = 0; ///< where the samples start in the file
+    std::uint64_t dataOffset = 0; ///< WAV only: where the samples start in the file
     /// Seconds.
     float length() const { return sampleRate > 0 ? static_cast<float>(frames) / sampleRate : 0.0f; }
-    /// Samples, interleaved; filled by `Assets::loadSamples`.
+    /// Samples, interleaved; filled by `Assets::loadSamples`. Once loading has begun it holds
+    /// every frame of the clip, those not yet decoded as silence.
     mutable std::vector<std::int16_t> samples;
+    /// Frames at the start of `samples` that hold the clip's real sound: all of them once the
+    /// clip is loaded, fewer while a long clip is still being decoded.
+    std::uint32_t readyFrames() const;
+    /// While a clip is being decoded: the decoder and how far it has come.
+    mutable std::shared_ptr<SoundDecoder> decoder;
+    mutable std::uint32_t decodedFrames = 0;
 };
 
 class Assets {
   public:
-    /// Indexes the folder: art/**.png, sound/**.wav, voice/**.wav, templates/**.json and
-    /// scenes/*.json. A folder that does not exist gives an empty library. Pictures and clips
+    /// Indexes the folder: art/**.png, the clips sound/** and voice/** (.ogg or .wav files,
+    /// each read as what its first bytes show), templates/**.json and scenes/*.json. A folder
+    /// that does not exist gives an empty library. Pictures and clips
     /// come from the folder's asset manifest where it describes them (AssetManifest.h); the
     /// headers of the others are read, and a missing or out-of-date manifest is logged once.
     explicit Assets(std::filesystem::path root);
@@ -65,8 +76,14 @@ class Assets {
     std::vector<const AudioClip*> clips() const;
     /// How many picture and clip headers opening the library read (0 with a whole manifest).
     std::size_t headersRead() const { return headersRead_; }
-    /// Reads a clip's samples if not yet read; false (logged once) if the file is unreadable.
+    /// Reads all of a clip's samples if not yet read; false (logged once) if the file is
+    /// unreadable. A clip damaged part-way keeps what could be decoded and is silent after
+    /// it (one line logged).
     bool loadSamples(const AudioClip& clip) const;
+    /// The same, but decodes only until at least the first `frames` frames are ready, so a
+    /// player can start a long song after decoding a fraction of a second of it and have the
+    /// rest decoded a little every frame as it plays.
+    bool loadSamples(const AudioClip& clip, std::uint32_t frames) const;
 
     /// The file of a scene, or empty if there is none of that name.
     std::filesystem::path sceneFile(const std::string& name) const;

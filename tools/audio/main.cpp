@@ -1,17 +1,21 @@
-// bb_soundgen: renders one sound effect or music loop from its JSON description into a
-// 16-bit PCM WAV file, so the repository keeps only readable data and no recorded media. A
+// bb_soundgen: renders one sound effect or music loop from its JSON description into an Ogg
+// Vorbis file (the game's clips) or a 16-bit PCM WAV file (the film's sound track, which the
+// film encoder reads), chosen by the output's extension, so the repository keeps only
+// readable data and no recorded media. A
 // description with "loudness" (LUFS) is levelled to it, its "peak" capping the true peak;
 // "saturate" bends the peaks under the cap rather than leaving the clip quieter.
 //
-//   bb_soundgen [--instruments instruments.json] input.json output.wav
+//   bb_soundgen [--instruments instruments.json] input.json output.ogg|output.wav
 
 #include "Effect.h"
 #include "Level.h"
+#include "OggWriter.h"
 #include "SampleRate.h"
 #include "Song.h"
 #include "WavWriter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -46,7 +50,8 @@ bb::audio::Song::InstrumentBank readInstruments(const std::string& path) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: bb_soundgen [--instruments FILE] INPUT.json OUTPUT.wav\n");
+    std::fprintf(stderr,
+                 "usage: bb_soundgen [--instruments FILE] INPUT.json OUTPUT.ogg|OUTPUT.wav\n");
     return 2;
 }
 
@@ -83,12 +88,26 @@ int main(int argc, char** argv) {
         }
         // With a loudness target the clip is set by how loud it sounds, "peak" then caps its
         // true peak; without one it keeps the level its own peak normalisation gave it.
-        if (description.contains("loudness")) {
-            bb::audio::levelTo(audio, description.at("loudness").get<double>(),
-                               description.value("peak", 0.89), bb::audio::kSampleRate,
-                               description.value("saturate", false));
+        const bool levelled = description.contains("loudness");
+        bb::audio::ClipLevel level;
+        if (levelled) {
+            level.lufs = description.at("loudness").get<double>();
+            level.truePeakCap = description.value("peak", 0.89);
+            level.saturate = description.value("saturate", false);
         }
-        bb::audio::WavWriter::write(output, audio, bb::audio::kSampleRate);
+        const int rate = bb::audio::kSampleRate;
+        if (std::filesystem::path(output).extension() == ".wav") {
+            if (levelled)
+                bb::audio::levelTo(audio, level.lufs, level.truePeakCap, rate, level.saturate);
+            bb::audio::WavWriter::write(output, audio, rate);
+        } else {
+            const float quality =
+                type == "music" ? bb::audio::kMusicQuality : bb::audio::kEffectQuality;
+            if (levelled)
+                bb::audio::OggWriter::writeLevelled(output, audio, rate, quality, level);
+            else
+                bb::audio::OggWriter::write(output, audio, rate, quality);
+        }
         std::printf("%s: %.2f s, %s\n", output.c_str(),
                     static_cast<double>(audio.frames()) / bb::audio::kSampleRate,
                     audio.channels() == 1 ? "mono" : "stereo");

@@ -5,6 +5,7 @@
 #include "engine/platform/sdl/QuietAlsa.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,12 @@ namespace {
 /// Device buffer in frames: 512 at 44100 Hz is 11.6 ms, small enough that the cursors stay
 /// well inside the resync window of the mixer and large enough not to starve.
 constexpr Uint16 kBufferFrames = 512;
+
+/// How far past a voice's position its clip is decoded, in seconds. A long clip is decoded as
+/// it plays: starting a song costs a quarter of a second of decoding, not the whole song, and
+/// each frame after that decodes about one frame's worth. The margin is many device buffers
+/// and a slow frame or two, so the device never reads past what is decoded.
+constexpr double kDecodeAheadSeconds = 0.25;
 
 } // namespace
 
@@ -76,8 +83,9 @@ void SdlAudioMixer::update(const AudioFrame& frame) {
     if (device_ == 0) {
         return;
     }
-    // Reading a file is slow and may allocate: it happens here, on the main thread, before
-    // the voice reaches the audio thread, which then only reads samples already in memory.
+    // Reading and decoding a file is slow and allocates: it happens here, on the main thread,
+    // before the voice reaches the audio thread, which then only reads samples already in
+    // memory (the decoded part of a clip still being decoded: see SoftwareMixer).
     heard_.voices.clear();
     heard_.muted = frame.muted;
     heard_.gameTime = frame.gameTime;
@@ -86,7 +94,10 @@ void SdlAudioMixer::update(const AudioFrame& frame) {
         if (!voice.clip || unreadable_.count(voice.clip)) {
             continue;
         }
-        if (!assets_.loadSamples(*voice.clip) || voice.clip->samples.empty()) {
+        const AudioClip& clip = *voice.clip;
+        const double until = (voice.position + kDecodeAheadSeconds) * clip.sampleRate;
+        const auto need = static_cast<std::uint32_t>(std::clamp(until, 0.0, double(clip.frames)));
+        if (!assets_.loadSamples(clip, need) || clip.samples.empty()) {
             unreadable_.insert(voice.clip);
             continue;
         }

@@ -63,6 +63,7 @@ void SoftwareMixer::follow(const AudioFrame& frame) {
             voice.playId = told.playId;
         }
         voice.clip = told.clip;
+        voice.ready = told.clip->readyFrames();
         voice.volume = told.volume;
         voice.loop = told.loop;
         if (known == voices_.end() || distance(voice, told.position) > kResyncSeconds) {
@@ -76,6 +77,7 @@ void SoftwareMixer::follow(const AudioFrame& frame) {
 void SoftwareMixer::mixVoice(Voice& voice, float* out, int frames) const {
     const AudioClip& clip = *voice.clip;
     const std::uint32_t length = usableFrames(clip);
+    const std::uint32_t ready = std::min(voice.ready, length);
     const int channels = clip.channels;
     const std::int16_t* samples = clip.samples.data();
     const double step = static_cast<double>(clip.sampleRate) / outputRate_;
@@ -90,6 +92,12 @@ void SoftwareMixer::mixVoice(Voice& voice, float* out, int frames) const {
             cursor = std::fmod(cursor, static_cast<double>(length));
         }
         const auto at = static_cast<std::uint32_t>(cursor);
+        if (at >= ready) {
+            // Not decoded yet (the decoder runs ahead of the cursor, so only a stalled frame
+            // gets here): silence, and the cursor keeps time.
+            cursor += step;
+            continue;
+        }
         const float t = static_cast<float>(cursor - at);
         const std::int16_t* a = samples + static_cast<std::size_t>(at) * channels;
         const float left0 = a[0];
@@ -97,7 +105,7 @@ void SoftwareMixer::mixVoice(Voice& voice, float* out, int frames) const {
         // The sample after the last one is the first again for a loop, silence otherwise.
         float left1 = 0.0f;
         float right1 = 0.0f;
-        if (at + 1 < length || voice.loop) {
+        if (at + 1 < ready || (voice.loop && at + 1 >= length)) {
             const std::uint32_t after = at + 1 < length ? at + 1 : 0;
             const std::int16_t* b = samples + static_cast<std::size_t>(after) * channels;
             left1 = b[0];

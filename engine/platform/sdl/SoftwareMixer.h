@@ -51,12 +51,15 @@ class SoftwareMixer {
         std::uint64_t playId = 0;
         const AudioClip* clip = nullptr;
         double cursor = 0.0; ///< in clip frames
+        /// Frames of the clip decoded when the voice list was last taken; a long clip is
+        /// decoded as it plays, and what lies beyond is read as silence, never touched.
+        std::uint32_t ready = 0;
         float volume = 1.0f;
         bool loop = false;
         bool ended = false;
     };
 
-    /// Frames of the clip that have samples behind them.
+    /// Frames of the clip that have room in its samples (decoded or not yet): its length.
     static std::uint32_t usableFrames(const AudioClip& clip);
     /// Puts the cursor on `seconds`, wrapped for a loop.
     static void place(Voice& voice, double seconds);

@@ -1,7 +1,10 @@
 #include "engine/platform/sdl/SoftwareMixer.h"
 
 #include "engine/core/Assets.h"
+#include "support/TestEngine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -82,6 +85,43 @@ TEST(SoftwareMixerTest, OneShotFadesIntoSilenceAfterItsLastSampleAndLoopKeepsGoi
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(out[2 * i], SoftwareMixer::softClip(expected[i]), 1e-6f) << i;
     }
+}
+
+// A song is decoded as it plays. Should the device ever read past the decoded part, it hears
+// silence there (never the samples being written) and the voice keeps time; once the next
+// frame's decoding has caught up, the voice list brings the rest.
+TEST(SoftwareMixerTest, APartlyDecodedSongIsSilentPastItsDecodedPartAndKeepsTime) {
+    const engine::Assets assets(testing_support::builtAssets());
+    const AudioClip* song = assets.clip("music_fight");
+    ASSERT_NE(song, nullptr);
+    ASSERT_EQ(song->sampleRate, kRate) << "read sample for sample below";
+    ASSERT_TRUE(assets.loadSamples(*song, 2048));
+    const std::uint32_t ready = song->readyFrames();
+    ASSERT_LT(ready, song->frames);
+    const int past = 1000;
+    // What lies past the decoded part may be mid-write on the main thread: stand in for that.
+    std::fill(song->samples.begin() + std::ptrdiff_t(ready) * song->channels,
+              song->samples.begin() + std::ptrdiff_t(ready + past) * song->channels,
+              std::int16_t{12345});
+    SoftwareMixer mixer(kRate);
+    mixer.follow(frameOf({voice(1, *song)}));
+
+    const std::vector<float> out = mixFrames(mixer, static_cast<int>(ready) + past);
+    float heard = 0.0f;
+    for (std::uint32_t i = 0; i + 1 < ready; ++i) {
+        heard = std::max(heard, std::fabs(out[2 * i]));
+    }
+    EXPECT_GT(heard, 0.0f) << "the decoded part plays";
+    for (std::uint32_t i = ready; i < ready + past; ++i) {
+        ASSERT_EQ(out[2 * i], 0.0f) << "frame " << i << " is not decoded yet";
+    }
+    EXPECT_NEAR(mixer.cursorSeconds(1), double(ready + past) / kRate, 1e-9);
+
+    ASSERT_TRUE(assets.loadSamples(*song, ready + 10 * past));
+    mixer.follow(frameOf({voice(1, *song, double(ready + past) / kRate)}));
+    const std::vector<float> later = mixFrames(mixer, past);
+    const std::size_t at = static_cast<std::size_t>(ready + past) * song->channels;
+    EXPECT_NEAR(later[0], song->samples[at] / 32768.0f, 1e-6f) << "the rest plays once decoded";
 }
 
 TEST(SoftwareMixerTest, SoftClipPassesQuietSumsAndBoundsLoudOnes) {
