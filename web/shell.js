@@ -40,18 +40,25 @@
   }
   $('retry').addEventListener('click', () => location.reload());
   let noticeTimer = 0;
-  function notice(text, retry) {
+  // Every notice shown, in order, for bug reports and the browser tests.
+  window.bbNotices = [];
+  function notice(text, retry, seconds = 6) {
+    window.bbNotices.push(text);
     $('notice-text').textContent = text;
     $('notice-retry').hidden = !retry;
     $('notice-retry').onclick = retry || null;
     $('notice').hidden = false;
     clearTimeout(noticeTimer);
-    if (!retry) noticeTimer = setTimeout(() => { $('notice').hidden = true; }, 6000);
+    if (!retry) noticeTimer = setTimeout(() => { $('notice').hidden = true; }, seconds * 1000);
   }
-  addEventListener('error', (e) => {
+  // A download that fails before the game starts shows up as an uncaught error (the asset
+  // package) or an unhandled rejection (the game's code).
+  const loadFailed = (why) => {
     if (!started) fail('The game could not be loaded. Check the connection and try again.');
-    console.error(e.message || e);
-  });
+    console.error(why);
+  };
+  addEventListener('error', (e) => loadFailed(e.message || e));
+  addEventListener('unhandledrejection', (e) => loadFailed(e.reason));
 
   // ---- sound: browsers start it only after a gesture, and a touchstart does not count ----
   function resumeSound() {
@@ -63,25 +70,48 @@
   }
 
   // ---- the store: a folder in IndexedDB, copied back after every commit ----
-  const store = { mounted: false, working: false, again: false, failed: false, told: false };
-  function storeFailed(err) {
+  // Without IndexedDB (private mode, storage blocked or switched off) the game runs on memory
+  // and says so once, as it starts. A copy that fails (storage full) keeps a notice with
+  // "Try again" up until a copy gets through; the game keeps running on what it has.
+  const store = { mounted: false, memory: false, working: false, again: false, failed: false, copies: 0, copyMs: 0, lastCopyMs: 0 };
+  const memoryText = 'Progress cannot be saved on this device (private mode or storage switched off); it lasts until this page closes.';
+  const failedText = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
+  // The copying library reports neither a copy whose transaction is aborted (a full quota
+  // aborts it) nor an IndexedDB that never answers: past these times the step counts as failed.
+  const copyTimeoutMs = 20000;
+  const openTimeoutMs = 5000;
+
+  function copyFailed(err) {
     console.warn('store: ' + err);
-    store.failed = true;
-    if (!store.told) {
-      store.told = true;
-      notice('Progress cannot be saved on this device (private mode or storage full); it lasts until this page closes.', syncStore);
+    if (!store.failed) {
+      store.failed = true;
+      notice(failedText, syncStore);
     }
   }
   function syncStore() {
     if (!store.mounted) return;
     if (store.working) { store.again = true; return; }
     store.working = true;
-    FS.syncfs(false, (err) => {
+    const began = performance.now();
+    let finished = false;
+    const finish = (err) => {
+      if (finished) return;
+      finished = true;
+      clearTimeout(watchdog);
       store.working = false;
-      if (err) storeFailed(err);
-      else if (store.failed) { store.failed = false; store.told = false; $('notice').hidden = true; }
+      store.copies++;
+      store.lastCopyMs = performance.now() - began;
+      store.copyMs += store.lastCopyMs;
+      if (err) copyFailed(err);
+      else if (store.failed) { store.failed = false; $('notice').hidden = true; }
       if (store.again) { store.again = false; syncStore(); }
-    });
+    };
+    const watchdog = setTimeout(() => finish('the copy to IndexedDB did not finish'), copyTimeoutMs);
+    try {
+      FS.syncfs(false, finish);
+    } catch (err) {
+      finish(err);
+    }
   }
   let syncQueued = false;
   function queueSync() {
@@ -92,23 +122,73 @@
   }
   // True when every commit so far has reached IndexedDB (tests wait for it before a reload).
   window.bbStoreIdle = () => !store.working && !syncQueued && !store.again;
+  // How many copies ran and how long they took, in milliseconds (for the measurements).
+  window.bbStoreCopies = () => ({ copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs });
+
+  function runOnMemory(why) {
+    console.warn('store: ' + why + '; progress lasts until this page closes');
+    store.memory = true;
+  }
+  // Some browsers refuse IndexedDB by throwing at the mere mention of it.
+  function indexedDBOrNull() {
+    try {
+      return typeof indexedDB === 'undefined' ? null : indexedDB;
+    } catch (err) {
+      return null;
+    }
+  }
+  // Opens the folder's database once to see that IndexedDB answers at all. A browser may
+  // refuse it by throwing, by an error event or by never answering; the copying library copes
+  // only with the first, and would hold the start for ever on the last.
+  function probeIndexedDB(idb, done) {
+    let answered = false;
+    const answer = (ok, why) => {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      done(ok, why);
+    };
+    const timer = setTimeout(() => answer(false, 'IndexedDB does not answer'), openTimeoutMs);
+    try {
+      const request = idb.open(dataDir);
+      request.onsuccess = () => { request.result.close(); answer(true); };
+      request.onerror = (e) => { e.preventDefault(); answer(false, request.error || 'IndexedDB refused'); };
+    } catch (err) {
+      answer(false, err);
+    }
+  }
   function mountStore() {
     FS.mkdir(dataDir);
-    if (typeof indexedDB === 'undefined' || params.has('nostore')) {
-      storeFailed('no IndexedDB');
-      return;
-    }
-    try {
-      FS.mount(IDBFS, {}, dataDir);
-    } catch (err) {
-      storeFailed(err);
+    const idb = params.has('nostore') ? null : indexedDBOrNull();
+    if (!idb) {
+      runOnMemory('no IndexedDB');
       return;
     }
     addRunDependency('store');
-    FS.syncfs(true, (err) => {
-      if (err) storeFailed(err);
-      else store.mounted = true;
-      removeRunDependency('store');
+    probeIndexedDB(idb, (ok, why) => {
+      if (!ok) {
+        runOnMemory(why);
+        removeRunDependency('store');
+        return;
+      }
+      try {
+        FS.mount(IDBFS, {}, dataDir);
+      } catch (err) {
+        runOnMemory(err);
+        removeRunDependency('store');
+        return;
+      }
+      FS.syncfs(true, (err) => {
+        if (err) {
+          // A folder read only in part must not stand for the saved one: the game starts on
+          // an empty folder in memory, and what IndexedDB holds is left as it was.
+          try { FS.unmount(dataDir); } catch (e) { /* still the plain folder */ }
+          runOnMemory(err);
+        } else {
+          store.mounted = true;
+        }
+        removeRunDependency('store');
+      });
     });
   }
   addEventListener('pagehide', syncStore);
@@ -174,6 +254,7 @@
     enterFullScreen();
     $('start').hidden = true;
     canvas.focus();
+    if (store.memory) notice(memoryText, null, 10);
     try {
       Module.callMain(gameArguments());
     } catch (e) {

@@ -1,0 +1,65 @@
+// The installed game without a network: after a first visit the service worker holds every
+// file of the build, so a reload with the network cut still reaches the menu; a new build's
+// worker fills a cache of its own and removes the old one.
+//
+//   node offline.test.mjs SITE_DIR    (prints "N passed, N failed"; exit code 1 on a failure)
+import fs from 'node:fs';
+import path from 'node:path';
+import { linkedCopy, openGame, reopenGame, runTests, serve, suite } from './harness.mjs';
+
+const { tests, test } = suite();
+
+/// Waits until the page is run by an active service worker whose cache holds the build.
+async function installed(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 120000 });
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const entries = names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+    return { script: registration.active.scriptURL, names, entries };
+  });
+}
+
+test('after a first visit the game reaches the menu with the network cut', async ({ context, page, root }) => {
+  await openGame(page, root);
+  const cache = await installed(page);
+  if (cache.names.length !== 1 || cache.entries < 5) throw new Error('the cache is ' + JSON.stringify(cache));
+  await context.setOffline(true);
+  try {
+    await reopenGame(page);
+  } finally {
+    await context.setOffline(false);
+  }
+}, { fresh: true, allowed: ['introvideo', 'ERR_INTERNET_DISCONNECTED'] });
+
+test('a new build\'s service worker replaces the old cache', async ({ browser, page, site }) => {
+  // A site of our own, so its worker can change as a new build's would, on one address.
+  const copy = linkedCopy(site);
+  const { server, url } = await serve(copy);
+  try {
+    await openGame(page, url);
+    const first = await installed(page);
+    const worker = path.join(copy, 'sw.js');
+    const text = fs.readFileSync(worker, 'utf8');
+    const version = /const VERSION = '([^']+)'/.exec(text);
+    if (!version) throw new Error('the worker names no version');
+    for (const name of ['sw.js', 'sw.js.gz', 'sw.js.br']) fs.rmSync(path.join(copy, name), { force: true });
+    fs.writeFileSync(worker, text.replace(version[0], `const VERSION = '${version[1]}-next'`));
+    await page.reload();
+    const want = 'ballotbrawl-' + version[1] + '-next';
+    const end = Date.now() + 120000;
+    let names;
+    while (JSON.stringify(names = await page.evaluate(() => caches.keys())) !== JSON.stringify([want])) {
+      if (Date.now() > end) throw new Error('the caches are ' + JSON.stringify(names) + ' after ' + JSON.stringify(first.names));
+      await page.waitForTimeout(250);
+    }
+    // The new worker runs the page, from its own cache.
+    await page.reload();
+    await installed(page);
+  } finally {
+    server.kill();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}, { fresh: true });
+
+await runTests(tests);
