@@ -69,6 +69,7 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     config.assetDir = assets.found;
     config.storeFile = engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName;
     config.headless = cmd.headless;
+    engine::preparePlatformConfig(config);
     const auto wallSeed =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.seed = cmd.seed.value_or(cmd.headless ? 1 : wallSeed);

@@ -27,6 +27,9 @@ struct EngineConfig {
     std::filesystem::path assetDir;
     /// The store's file; empty keeps the store in memory (tests).
     std::filesystem::path storeFile;
+    /// Commits go into the store's file alone, with no write-ahead log beside it: for a
+    /// platform that copies the file to lasting storage after each commit (the browser).
+    bool storeInOneFile = false;
     /// No window, no audio device, fixed frame time.
     bool headless = true;
     std::uint64_t seed = 1;

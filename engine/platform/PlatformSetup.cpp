@@ -23,6 +23,14 @@ class HeadlessPlatform : public Platform {
 
 } // namespace
 
+void preparePlatformConfig(EngineConfig& config) {
+#ifdef __EMSCRIPTEN__
+    config.storeInOneFile = true;
+#else
+    (void)config;
+#endif
+}
+
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
     installEngineSystems(engine);
     if (!engine.headless()) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+struct EngineConfig;
 
 /// The running platform: pumps events into the engine and paces frames.
 class Platform {
@@ -16,6 +17,11 @@ class Platform {
     /// Runs frames until the game quits (or `frames` frames when not negative).
     virtual void run(Engine& engine, long frames) = 0;
 };
+
+/// What this build's platform asks of the engine before the engine is made: the browser
+/// copies the store's folder to IndexedDB after every commit, so it wants each commit in the
+/// store's file alone.
+void preparePlatformConfig(EngineConfig& config);
 
 /// Installs the engine's frame systems and the platform services for this run: headless
 /// stand-ins that record what was asked, or the real window and devices. Null with `error`

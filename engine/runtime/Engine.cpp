@@ -21,7 +21,10 @@ Engine::Engine(EngineConfig config) : Engine(std::move(config), nullptr) {}
 Engine::Engine(EngineConfig config, std::unique_ptr<Store> store)
     : EngineContext(std::move(config), *this), store_(std::move(store)) {
     if (!store_) {
-        store_ = config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile);
+        const auto journal =
+            config_.storeInOneFile ? Store::Journal::SingleFile : Store::Journal::WriteAheadLog;
+        store_ =
+            config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile, journal);
     }
     registerEngineComponents();
 }

@@ -32,6 +32,12 @@ using storelayout::kStoredString;
 // rolled back (the file itself stays consistent). FULL would fsync on every set, which costs
 // from a fraction of a millisecond to tens of milliseconds depending on the disk: far too
 // much for a call made from the game loop. The fsync happens at checkpoints instead.
+//
+// With Journal::SingleFile a commit writes a rollback journal, then the file, and deletes the
+// journal; a kill in between leaves a hot journal that the next open rolls back, so a set that
+// returned is kept just as surely. The browser keeps the file in memory and copies the folder
+// to IndexedDB after each commit: it then copies one small file, never a log and a file taken
+// from two different commits.
 constexpr const char* kConnectionSetup = "PRAGMA synchronous=NORMAL;";
 
 // Waiting for another copy of the game that holds the write lock. At open and at exit nothing
@@ -163,6 +169,7 @@ struct Store::Impl {
     };
 
     std::filesystem::path file;
+    Journal journal = Journal::WriteAheadLog;
     // Declared before the connections so that a database read through a copy outlives them.
     std::unique_ptr<storefiles::PrivateCopy> readCopy;
     Connection writer;
@@ -268,14 +275,21 @@ Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values
         failureReason = foreignReason;
         return OpenResult::Foreign;
     }
+    // Switching from one journal to the other folds a write-ahead log into the file and
+    // removes it; this connection is the only one, so nothing holds the switch up.
+    const bool singleFile = journal == Journal::SingleFile;
+    const std::string wanted = singleFile ? "delete" : "wal";
     std::string journalMode;
-    if (!db.queryText("PRAGMA journal_mode=WAL", journalMode)) {
+    if (!db.queryText("PRAGMA journal_mode=" + wanted, journalMode)) {
         return fail(db.errorCode(), db.errorMessage());
     }
-    if (journalMode != "wal") {
+    if (journalMode != wanted) {
         // Some platforms' file systems lack the shared memory WAL needs. Sets still commit,
         // through a rollback journal, only more slowly.
-        logInfo("prefs: write-ahead log unavailable, using journal mode '" + journalMode + "'");
+        logInfo(
+            std::string("prefs: ") +
+            (singleFile ? "cannot keep commits in the file alone" : "write-ahead log unavailable") +
+            ", using journal mode '" + journalMode + "'");
     }
     if (!db.exec(kConnectionSetup) || !db.exec(storelayout::kCreateTable)) {
         return fail(db.errorCode(), db.errorMessage());
@@ -574,10 +588,11 @@ Store::~Store() {
     }
 }
 
-std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Journal journal) {
     std::unique_ptr<Store> store(new Store());
     Impl& impl = *store->impl_;
     impl.file = file;
+    impl.journal = journal;
 
     std::error_code error;
     if (file.has_parent_path()) {

@@ -1,7 +1,8 @@
 // The persistent key-value store: the game's only saved state and the channel through which
 // scenes hand choices to each other. Values are 32-bit integers, 32-bit floats or strings.
 //
-// Backed by SQLite in WAL mode. Every set is committed before it returns, so a crash right
+// Backed by SQLite, in WAL mode unless the platform asks for commits kept in the file alone
+// (see Store::Journal). Every set is committed before it returns, so a crash right
 // after a set never loses it; only when another copy of the game holds the file for longer
 // than a frame can wait does a set wait in memory, and it is saved at the next chance. Reads
 // come from an in-memory copy, because several components poll keys every frame.
@@ -33,6 +34,18 @@ class Store {
         std::string stringValue;
     };
 
+    /// How a commit reaches the file.
+    enum class Journal {
+        /// Into a write-ahead log beside the file (its -wal and -shm files): a set is one
+        /// small write, and the log is folded into the file at scene loads.
+        WriteAheadLog,
+        /// Into the file itself, through a rollback journal that is gone again once the commit
+        /// returns: after every set the file alone holds everything. For a platform that
+        /// copies the file to lasting storage after each commit (the browser), which then
+        /// copies one small file instead of a log that only grows until it is folded in.
+        SingleFile,
+    };
+
     /// Opens (or creates) the store in `file`. A file that is not a database or fails its
     /// integrity check is moved aside with a timestamp and a fresh store is started; so is one
     /// whose tables are not laid out as the store makes them, or that holds triggers, views or
@@ -40,7 +53,9 @@ class Store {
     /// write-ahead log of another database is moved aside rather than replayed. A folder that
     /// cannot be written leaves a store that keeps values in memory (logged once) and tries
     /// again at each scene load (checkpoint).
-    static std::unique_ptr<Store> open(const std::filesystem::path& file);
+    /// A file opened with the other journal is switched over, its log folded in first.
+    static std::unique_ptr<Store> open(const std::filesystem::path& file,
+                                       Journal journal = Journal::WriteAheadLog);
 
     /// A store that never touches the disk (tests, benchmarks).
     static std::unique_ptr<Store> inMemory();

@@ -28,6 +28,23 @@ test('the menu opens by touch: tap to play, the film skipped, the canvas letterb
   if (!object(d, '/Canvas/CampaignButton').shown) throw new Error('the campaign button is hidden');
 });
 
+test('while the menu waits for a tap, its spare time decodes the pictures of the scenes that may come next', async ({ page, url }) => {
+  await openGame(page, url);
+  await settled(page);
+  // Decoded ahead: every decode the drawing did not have to wait for. After the menu's load
+  // only the spare time between frames adds to it.
+  const ahead = () => page.evaluate(() => {
+    const [decodes, whileDrawing] = Module.ccall('bb_pictures', 'string', [], []).split(' ').map(Number);
+    return decodes - whileDrawing;
+  });
+  const first = await ahead();
+  const end = Date.now() + 60000;
+  while ((await ahead()) <= first) {
+    if (Date.now() > end) throw new Error('no picture was decoded ahead in a minute on the menu (' + first + ' before)');
+    await page.waitForTimeout(200);
+  }
+});
+
 test('held upright the phone shows "turn your phone" over the game; turned back the game fills the screen', async ({ page, url }) => {
   await openGame(page, url);
   await page.setViewportSize(portrait);
@@ -61,6 +78,8 @@ test('a setting survives a reload', async ({ page, url }) => {
   const want = before === 'ON' ? 'OFF' : 'ON';
   await until(page, 'the sound switch stored', (d) => stored(d, 'SoundOFFON') === want);
   await storeSettled(page);
+  // Each commit is in the store's file alone: the copy to IndexedDB holds no log beside it.
+  if ((await savedSize(page, '/data/prefs.db-wal')) >= 0) throw new Error('a write-ahead log is copied to IndexedDB');
   const d = await reopenGame(page);
   if (stored(d, 'SoundOFFON') !== want) throw new Error('after a reload the sound setting is ' + stored(d, 'SoundOFFON'));
   if (want === 'OFF') {

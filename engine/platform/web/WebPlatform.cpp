@@ -6,15 +6,28 @@
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
 #include "engine/platform/web/WebServices.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Database.h"
 
+#include <algorithm>
+#include <chrono>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 namespace engine {
 namespace {
+
+// The browser draws the canvas after the frame's callback returns: spare time stops this long
+// before the next refresh is due, so work done ahead never delays the next frame.
+constexpr double kSpareMarginMs = 4.0;
+// The refresh period is the shortest gap between frames over this many frames (the browser
+// calls one frame per refresh of the display, 60 Hz or faster).
+constexpr int kPeriodFrames = 60;
+constexpr double kLongestPeriodMs = 1000.0 / 60.0;
+constexpr double kShortestPeriodMs = 1000.0 / 240.0;
 
 /// The running game, for the page's bbDump() (bug reports and the browser tests).
 Engine* runningGame = nullptr;
@@ -57,18 +70,40 @@ class WebPlatform : public SdlWindowPlatform {
 
     void nextFrame() {
         const double now = emscripten_get_now();
-        const auto elapsed = static_cast<float>((now - last_) / 1000.0);
+        const double gapMs = now - last_;
         last_ = now;
         if (WebVideoPlayer::playing()) {
             // The film holds the game, as on the desktop; its time does not count.
             return;
         }
-        frame(elapsed);
+        frame(static_cast<float>(gapMs / 1000.0));
         if (framesLeft_ > 0 && --framesLeft_ == 0) {
             engine().requestQuit();
         }
         if (engine().quitRequested()) {
             emscripten_cancel_main_loop();
+            return;
+        }
+        notePeriod(gapMs);
+        // What is left of this refresh goes to work done ahead (decoding the pictures of the
+        // scenes that may come next), as in the desktop's loop.
+        const double spareMs = now + periodMs_ - kSpareMarginMs - emscripten_get_now();
+        if (spareMs > 0.0) {
+            engine().idle(std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<long>(spareMs * 1000.0)));
+        }
+    }
+
+    /// Follows the display's refresh period from the gaps between frames: the shortest gap
+    /// in the last kPeriodFrames frames (a slow frame only ever makes a gap longer).
+    void notePeriod(double gapMs) {
+        if (gapMs >= kShortestPeriodMs) {
+            shortestGapMs_ = std::min(shortestGapMs_, gapMs);
+        }
+        if (++gapsSeen_ == kPeriodFrames) {
+            periodMs_ = std::min(shortestGapMs_, kLongestPeriodMs);
+            shortestGapMs_ = kLongestPeriodMs;
+            gapsSeen_ = 0;
         }
     }
 
@@ -86,6 +121,9 @@ class WebPlatform : public SdlWindowPlatform {
 
     long framesLeft_ = -1;
     double last_ = 0.0;
+    double periodMs_ = kLongestPeriodMs;
+    double shortestGapMs_ = kLongestPeriodMs;
+    int gapsSeen_ = 0;
 };
 
 } // namespace
@@ -115,6 +153,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_locate(const char* target) {
         locator->locate(*object, centre, half)) {
         text = std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
                std::to_string(half.x) + " " + std::to_string(half.y);
+    }
+    return text.c_str();
+}
+
+/// The window's picture cache: "decodes decodesWhileDrawing bytes" (how many pictures were
+/// decoded, how many of them by a frame that had to wait, the bytes held), or empty before
+/// anything was drawn. The browser tests see from it that spare time decodes ahead.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_pictures() {
+    static std::string text;
+    text.clear();
+    auto* render = runningGame ? runningGame->system<RenderSystem>() : nullptr;
+    if (const TextureCache* cache = render ? render->windowCache() : nullptr) {
+        text = std::to_string(cache->decodes()) + " " +
+               std::to_string(cache->decodesWhileDrawing()) + " " +
+               std::to_string(cache->pictureBytes());
     }
     return text.c_str();
 }

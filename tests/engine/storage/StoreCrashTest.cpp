@@ -2,7 +2,7 @@
 // returned before the kill is in the file afterwards; runs two copies of the game on one
 // folder and checks that neither stops saving nor loses a value.
 //
-// Both are loops of chance: `bb_tests --gtest_filter='StoreCrashTest.*' --gtest_repeat=100`
+// Both are loops of chance: `bb_tests --gtest_filter='StoreCrashTest*' --gtest_repeat=100`
 // measures them over many runs (docs/architecture.md, "The store").
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
@@ -21,8 +21,9 @@ namespace engine {
 namespace {
 
 // Runs in the forked child: never returns into the test framework.
-[[noreturn]] void setKeysForever(const std::filesystem::path& file, int reportFd) {
-    auto store = Store::open(file);
+[[noreturn]] void setKeysForever(const std::filesystem::path& file, Store::Journal journal,
+                                 int reportFd) {
+    auto store = Store::open(file, journal);
     if (!store->persistent()) {
         _exit(2);
     }
@@ -60,7 +61,10 @@ void readIndices(int fd, std::vector<std::int32_t>& indices, std::string& pendin
     }
 }
 
-TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
+// Both journals: the desktop's write-ahead log and the browser's file alone.
+class StoreKillTest : public ::testing::TestWithParam<Store::Journal> {};
+
+TEST_P(StoreKillTest, EveryReturnedSetSurvivesSigkill) {
     testing_support::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::filesystem::path file = folder.path() / kStoreFileName;
@@ -71,7 +75,7 @@ TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(fds[0]);
-        setKeysForever(file, fds[1]);
+        setKeysForever(file, GetParam(), fds[1]);
     }
     close(fds[1]);
 
@@ -101,7 +105,7 @@ TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
         EXPECT_EQ(verdict, "ok");
     }
 
-    auto store = Store::open(file);
+    auto store = Store::open(file, GetParam());
     ASSERT_TRUE(store->persistent());
     for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
         EXPECT_EQ(item.path().filename().string().find(".corrupt-"), std::string::npos)
@@ -116,6 +120,14 @@ TEST(StoreCrashTest, EveryReturnedSetSurvivesSigkill) {
     // At most the one set in flight at the kill is there beyond the reported ones.
     EXPECT_LE(store->entries().size(), reported.size() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoreCrashTest, StoreKillTest,
+                         ::testing::Values(Store::Journal::WriteAheadLog,
+                                           Store::Journal::SingleFile),
+                         [](const auto& info) {
+                             return info.param == Store::Journal::SingleFile ? "SingleFile"
+                                                                             : "WriteAheadLog";
+                         });
 
 // One copy of the game: sets of its own keys and of one key both copies share, with scene
 // loads in between. Exit status 0 when it saved all along, 1 when its store stopped saving,
