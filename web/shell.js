@@ -88,6 +88,66 @@
       notice(failedText, syncStore);
     }
   }
+  // The copy writes the same records as the file-system library (IDBFS) does, path to
+  // { timestamp, mode, contents }, so that its read at the start finds them. It writes them
+  // itself because the library reads back every record of IndexedDB before each copy, one turn
+  // of the event loop per record with the game's frames in between: a few hundred milliseconds
+  // a copy, during which a closing tab loses the set. Here what IndexedDB holds is remembered
+  // (path to modification time), and a copy is one transaction: all of it or none.
+  // A file's time has a resolution of a millisecond: one changed in the millisecond a copy was
+  // taken may look unchanged to the next, so it is copied again (takenAt).
+  const copier = { db: null, saved: new Map(), takenAt: 0 };
+  function folderEntries() {
+    const found = new Map();
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const stat = FS.stat(path);
+        found.set(path, stat);
+        if (FS.isDir(stat.mode)) walk(path);
+      }
+    };
+    walk(dataDir);
+    return found;
+  }
+  function copyFolder(done) {
+    const takenAt = Date.now();
+    const local = folderEntries();
+    const changed = [...local.keys()].sort().filter((path) => {
+      const time = local.get(path).mtime.getTime();
+      return copier.saved.get(path) !== time || time >= copier.takenAt;
+    });
+    const gone = [...copier.saved.keys()].filter((path) => !local.has(path)).sort().reverse();
+    if (!changed.length && !gone.length) {
+      done(null);
+      return;
+    }
+    let tx = null;
+    try {
+      tx = copier.db.transaction('FILE_DATA', 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      for (const path of changed) {
+        const stat = local.get(path);
+        const record = { timestamp: stat.mtime, mode: stat.mode };
+        if (FS.isFile(stat.mode)) record.contents = FS.readFile(path);
+        files.put(record, path);
+      }
+      for (const path of gone) files.delete(path);
+    } catch (err) {
+      // Nothing of a copy that failed half way goes in.
+      try { if (tx) tx.abort(); } catch (e) { /* already over */ }
+      done(err);
+      return;
+    }
+    tx.oncomplete = () => {
+      for (const path of changed) copier.saved.set(path, local.get(path).mtime.getTime());
+      for (const path of gone) copier.saved.delete(path);
+      copier.takenAt = takenAt;
+      done(null);
+    };
+    tx.onabort = () => done(tx.error || 'the copy to IndexedDB was aborted');
+  }
   function syncStore() {
     if (!store.mounted) return;
     if (store.working) { store.again = true; return; }
@@ -108,7 +168,7 @@
     };
     const watchdog = setTimeout(() => finish('the copy to IndexedDB did not finish'), copyTimeoutMs);
     try {
-      FS.syncfs(false, finish);
+      copyFolder(finish);
     } catch (err) {
       finish(err);
     }
@@ -138,8 +198,8 @@
     }
   }
   // Opens the folder's database once to see that IndexedDB answers at all. A browser may
-  // refuse it by throwing, by an error event or by never answering; the copying library copes
-  // only with the first, and would hold the start for ever on the last.
+  // refuse it by throwing, by an error event or by never answering; the file-system library
+  // copes only with the first, and would hold the start for ever on the last.
   function probeIndexedDB(idb, done) {
     let answered = false;
     const answer = (ok, why) => {
@@ -180,14 +240,26 @@
       }
       FS.syncfs(true, (err) => {
         if (err) {
-          // A folder read only in part must not stand for the saved one: the game starts on
-          // an empty folder in memory, and what IndexedDB holds is left as it was.
-          try { FS.unmount(dataDir); } catch (e) { /* still the plain folder */ }
-          runOnMemory(err);
-        } else {
-          store.mounted = true;
+          startOnMemory(err);
+          return;
         }
-        removeRunDependency('store');
+        // The folder now holds what IndexedDB holds, with the same times; copies from here
+        // on go through a connection of their own.
+        for (const [path, stat] of folderEntries()) copier.saved.set(path, stat.mtime.getTime());
+        copier.takenAt = Date.now();
+        const request = idb.open(dataDir);
+        request.onsuccess = () => {
+          copier.db = request.result;
+          // Another tab's newer build may need the database for an upgrade: let it go, and
+          // copies fail (and say so) from then on.
+          copier.db.onversionchange = () => copier.db.close();
+          store.mounted = true;
+          removeRunDependency('store');
+        };
+        request.onerror = (e) => {
+          e.preventDefault();
+          startOnMemory(request.error);
+        };
       });
     });
   }

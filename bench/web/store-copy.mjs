@@ -1,10 +1,13 @@
 // What saving costs in the browser (not a test: it prints numbers and checks nothing): every
 // committed set is copied from the game's memory to IndexedDB. Flips the sound switch on the
-// settings screen N times, one set each, waits for each copy, and prints how long the copies
-// took (from the page's own count) and what the saved folder holds in IndexedDB.
+// settings screen N times, one set each, waits for each copy, and prints the time from the tap
+// to the set being in IndexedDB, how long the copies took (the page's own count) and what the
+// saved folder holds in IndexedDB.
 //
 //   node bench/web/store-copy.mjs [SITE_DIR] [N]      (after the browser tests' npm install)
-import { go, landscape, launchBrowser, openGame, serve, settled, siteFromArguments, storeSettled, tap } from '../../tests/web/harness.mjs';
+import {
+  dump, go, landscape, launchBrowser, openGame, serve, settled, siteFromArguments, storeSettled, stored, tap, until,
+} from '../../tests/web/harness.mjs';
 
 const site = siteFromArguments();
 const flips = Number(process.argv[3] || 20);
@@ -16,15 +19,20 @@ await openGame(page, url + '?nosw=1');
 await go(page, 'SettingsButton', 'Settings');
 await settled(page);
 await storeSettled(page);
-const before = await page.evaluate(() => window.bbStoreCopies());
-const started = Date.now();
+// Older pages count no copies; for them only the time from the tap to the copy is shown.
+const copies = () => page.evaluate(() => (window.bbStoreCopies ? window.bbStoreCopies() : null));
+const before = await copies();
+const waits = [];
 for (let i = 0; i < flips; i++) {
+  const was = stored(await dump(page), 'SoundOFFON') || 'ON';
+  const started = Date.now();
   await tap(page, 'SoundSwitch');
-  await page.waitForFunction((n) => window.bbStoreCopies().copies > n, before.copies + i, { timeout: 30000 });
-  await storeSettled(page);
+  await until(page, 'the set', (d) => (stored(d, 'SoundOFFON') || 'ON') !== was, 30000);
+  await page.waitForFunction(() => window.bbStoreIdle(), null, { timeout: 30000, polling: 5 });
+  waits.push(Date.now() - started);
 }
-const after = await page.evaluate(() => window.bbStoreCopies());
-const copies = after.copies - before.copies;
+waits.sort((x, y) => x - y);
+const after = await copies();
 const saved = await page.evaluate(() => new Promise((resolve) => {
   const open = indexedDB.open('/data');
   open.onsuccess = () => {
@@ -38,7 +46,11 @@ const saved = await page.evaluate(() => new Promise((resolve) => {
     };
   };
 }));
-console.log(`${flips} sets, ${copies} copies to IndexedDB: ${((after.totalMs - before.totalMs) / copies).toFixed(1)} ms a copy on average, last ${after.lastMs.toFixed(1)} ms; ${((Date.now() - started) / flips).toFixed(0)} ms from tap to copied`);
+console.log(`${flips} sets: from the tap to the set copied ${waits[flips >> 1]} ms (median), ${waits[0]}-${waits[flips - 1]} ms`);
+if (after) {
+  const n = after.copies - before.copies;
+  console.log(`  ${n} copies to IndexedDB, ${((after.totalMs - before.totalMs) / n).toFixed(1)} ms each on average`);
+}
 for (const [file, size] of Object.entries(saved)) console.log(`  ${file}: ${size}`);
 await browser.close();
 server.kill();

@@ -28,21 +28,26 @@ test('the menu opens by touch: tap to play, the film skipped, the canvas letterb
   if (!object(d, '/Canvas/CampaignButton').shown) throw new Error('the campaign button is hidden');
 });
 
-test('while the menu waits for a tap, its spare time decodes the pictures of the scenes that may come next', async ({ page, url }) => {
+test('the browser\'s frames hand their spare time to work done ahead', async ({ page, url }) => {
   await openGame(page, url);
-  await settled(page);
-  // Decoded ahead: every decode the drawing did not have to wait for. After the menu's load
-  // only the spare time between frames adds to it.
-  const ahead = () => page.evaluate(() => {
-    const [decodes, whileDrawing] = Module.ccall('bb_pictures', 'string', [], []).split(' ').map(Number);
-    return decodes - whileDrawing;
-  });
-  const first = await ahead();
+  const stats = () => page.evaluate(() => JSON.parse(Module.ccall('bb_frame_stats', 'string', [], [])));
+  const before = await stats();
   const end = Date.now() + 60000;
-  while ((await ahead()) <= first) {
-    if (Date.now() > end) throw new Error('no picture was decoded ahead in a minute on the menu (' + first + ' before)');
+  let now = before;
+  while (now.frames < before.frames + 60) {
+    if (Date.now() > end) throw new Error('the frames stopped: ' + JSON.stringify(now));
     await page.waitForTimeout(200);
+    now = await stats();
   }
+  // A menu frame's work is a few milliseconds of a refresh of 16.7 or less: most frames have
+  // time to spare, and it is handed on.
+  const idle = now.idleFrames - before.idleFrames;
+  const spare = (now.spareMs - before.spareMs) / Math.max(idle, 1);
+  if (idle < (now.frames - before.frames) / 2 || !(spare > 1)) {
+    throw new Error(idle + ' of ' + (now.frames - before.frames) + ' frames gave spare time, ' + spare.toFixed(1) + ' ms each');
+  }
+  if (!(now.periodMs > 4 && now.periodMs <= 16.7)) throw new Error('the refresh period followed is ' + now.periodMs + ' ms');
+  console.log('  ' + idle + ' frames gave ' + spare.toFixed(1) + ' ms each to work done ahead; ' + (now.decodes - now.decodesWhileDrawing) + ' pictures decoded without a frame waiting');
 });
 
 test('held upright the phone shows "turn your phone" over the game; turned back the game fills the screen', async ({ page, url }) => {

@@ -32,6 +32,15 @@ constexpr double kShortestPeriodMs = 1000.0 / 240.0;
 /// The running game, for the page's bbDump() (bug reports and the browser tests).
 Engine* runningGame = nullptr;
 
+/// What bb_frame_stats() reports.
+struct FrameStats {
+    long frames = 0;
+    long idleFrames = 0;
+    double spareMs = 0.0;
+    double periodMs = 0.0;
+};
+FrameStats frameStats;
+
 class WebPlatform : public SdlWindowPlatform {
   public:
     using SdlWindowPlatform::SdlWindowPlatform;
@@ -88,7 +97,11 @@ class WebPlatform : public SdlWindowPlatform {
         // What is left of this refresh goes to work done ahead (decoding the pictures of the
         // scenes that may come next), as in the desktop's loop.
         const double spareMs = now + periodMs_ - kSpareMarginMs - emscripten_get_now();
+        ++frameStats.frames;
+        frameStats.periodMs = periodMs_;
         if (spareMs > 0.0) {
+            ++frameStats.idleFrames;
+            frameStats.spareMs += spareMs;
             engine().idle(std::chrono::steady_clock::now() +
                           std::chrono::microseconds(static_cast<long>(spareMs * 1000.0)));
         }
@@ -157,18 +170,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_locate(const char* target) {
     return text.c_str();
 }
 
-/// The window's picture cache: "decodes decodesWhileDrawing bytes" (how many pictures were
-/// decoded, how many of them by a frame that had to wait, the bytes held), or empty before
-/// anything was drawn. The browser tests see from it that spare time decodes ahead.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_pictures() {
+/// How the browser's frames use their time, as JSON: frames run, how many handed spare time
+/// to work done ahead and how much in all (ms), the refresh period followed (ms), and the
+/// window's picture cache (decodes, those a frame had to wait for, bytes held). For the
+/// browser tests and the measurements.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_frame_stats() {
     static std::string text;
-    text.clear();
+    const FrameStats& f = frameStats;
+    text = "{\"frames\":" + std::to_string(f.frames) +
+           ",\"idleFrames\":" + std::to_string(f.idleFrames) +
+           ",\"spareMs\":" + std::to_string(f.spareMs) +
+           ",\"periodMs\":" + std::to_string(f.periodMs);
     auto* render = runningGame ? runningGame->system<RenderSystem>() : nullptr;
     if (const TextureCache* cache = render ? render->windowCache() : nullptr) {
-        text = std::to_string(cache->decodes()) + " " +
-               std::to_string(cache->decodesWhileDrawing()) + " " +
-               std::to_string(cache->pictureBytes());
+        text += ",\"decodes\":" + std::to_string(cache->decodes()) +
+                ",\"decodesWhileDrawing\":" + std::to_string(cache->decodesWhileDrawing()) +
+                ",\"pictureBytes\":" + std::to_string(cache->pictureBytes());
     }
+    text += "}";
     return text.c_str();
 }
 
