@@ -97,6 +97,21 @@ test('a setting survives a reload', async ({ page, url }) => {
   }
 });
 
+test('a set is kept over a reload that comes right after it', async ({ page, url }) => {
+  await openGame(page, url);
+  // Twice, so the setting ends as it began.
+  for (let i = 0; i < 2; i++) {
+    await go(page, 'SettingsButton', 'Settings');
+    await settled(page);
+    const before = stored(await dump(page), 'SoundOFFON') || 'ON';
+    await tap(page, 'SoundSwitch');
+    await until(page, 'the sound switch set', (d) => (stored(d, 'SoundOFFON') || 'ON') !== before);
+    // No wait for the copy: the page is left at once, as a player closing the tab would.
+    const d = await reopenGame(page);
+    if ((stored(d, 'SoundOFFON') || 'ON') === before) throw new Error('the set made just before the reload was lost');
+  }
+});
+
 test('a campaign started by taps, one fight played to its end panel, the win found after a reload', async ({ page, url }) => {
   await openGame(page, url + '&autoplay=1');
   await open(page, 'CampaignButton', 'DemocraticButton');
