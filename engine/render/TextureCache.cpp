@@ -58,6 +58,9 @@ TextureCache::~TextureCache() {
     for (auto& [key, entry] : texts_) {
         SDL_DestroyTexture(entry.texture);
     }
+    for (const TextEntry& spare : spareTexts_) {
+        SDL_DestroyTexture(spare.texture);
+    }
     for (auto& [key, f] : fonts_) {
         if (f) {
             TTF_CloseFont(f);
@@ -385,6 +388,34 @@ TTF_Font* TextureCache::font(int pixelSize, bool bold) {
     return f;
 }
 
+SDL_Texture* TextureCache::textTexture(SDL_Surface* argb) {
+    for (auto spare = spareTexts_.begin(); spare != spareTexts_.end(); ++spare) {
+        Uint32 format = 0;
+        SDL_QueryTexture(spare->texture, &format, nullptr, nullptr, nullptr);
+        if (spare->w == argb->w && spare->h == argb->h && format == argb->format->format) {
+            SDL_Texture* texture = spare->texture;
+            spareTexts_.erase(spare);
+            if (SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) == 0) {
+                return texture;
+            }
+            SDL_DestroyTexture(texture);
+            break;
+        }
+    }
+    // Made in the text's own format, so a later text of the same size can be written into it.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, argb->format->format,
+                                             SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (!texture) {
+        return SDL_CreateTextureFromSurface(renderer_, argb);
+    }
+    if (SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer_, argb);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 SDL_Texture* TextureCache::text(const std::string& text, int pixelSize, bool bold, int& w, int& h) {
     const auto key = std::make_tuple(text, pixelSize, bold);
     auto it = texts_.find(key);
@@ -399,7 +430,7 @@ SDL_Texture* TextureCache::text(const std::string& text, int pixelSize, bool bol
             return nullptr;
         }
         TextEntry entry;
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.texture = textTexture(surface);
         entry.w = surface->w;
         entry.h = surface->h;
         SDL_FreeSurface(surface);
@@ -416,9 +447,13 @@ SDL_Texture* TextureCache::text(const std::string& text, int pixelSize, bool bol
 
 void TextureCache::endFrame() {
     ++frame_;
+    for (const TextEntry& spare : spareTexts_) {
+        SDL_DestroyTexture(spare.texture);
+    }
+    spareTexts_.clear();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            spareTexts_.push_back(it->second);
             it = texts_.erase(it);
         } else {
             it->second.used = false;

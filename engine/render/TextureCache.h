@@ -135,7 +135,9 @@ class TextureCache {
     /// A texture with the text in white (tint it when drawing), its size in pixels in `w`/`h`.
     SDL_Texture* text(const std::string& text, int pixelSize, bool bold, int& w, int& h);
 
-    /// Drops text textures not used since the last call (called once per drawn frame).
+    /// Puts aside text textures not used since the last call, for a new text of the same
+    /// size in the next frame, and drops those put aside a frame earlier (called once per
+    /// drawn frame).
     void endFrame();
 
   private:
@@ -150,6 +152,8 @@ class TextureCache {
     TTF_Font* font(int pixelSize, bool bold);
     Picture& decode(const Sprite& sprite);
     SDL_Texture* textureFrom(SDL_Surface* argb, bool opaque, std::string& why);
+    /// A texture holding the rendered text, written into a spare one of its size if there is.
+    SDL_Texture* textTexture(SDL_Surface* argb);
     SDL_Texture* makeCopy(SDL_Texture* picture, bool opaque, int width, int height,
                           const PixelRect& region);
     void dropCopies(const Sprite* sprite); ///< every copy of one picture, or all for null
@@ -184,6 +188,10 @@ class TextureCache {
     std::vector<double> largeRates_;
     std::size_t nextLargeRate_ = 0;
     std::map<std::tuple<std::string, int, bool>, TextEntry> texts_;
+    /// Text textures unused in the last frame. A text that changes every frame (the fight's
+    /// clock) is drawn into one of them instead of a new texture: with a graphics card, making
+    /// and dropping a texture every frame costs more than writing its pixels.
+    std::vector<TextEntry> spareTexts_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
 };
 
