@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/MethodLookup.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -86,7 +87,7 @@ bool Button::checkCalls(const Component& c, const Assets& assets, std::string& a
             if (!info) {
                 at = prefix + "method";
                 what = "no component of '" + target->path() + "' has a method '" + call.method +
-                       "'; its methods are: " + ButtonAction::methodNames(*target);
+                       "'; its methods are: " + methodNames(*target);
                 return false;
             }
             std::string wanted;

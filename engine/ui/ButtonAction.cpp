@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/core/MethodLookup.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 
@@ -53,13 +54,8 @@ MethodArg convert(const std::string& text, ArgKind kind, EngineContext& engine,
 } // namespace
 
 const MethodInfo* ButtonAction::findMethod(const Object& target, const std::string& method) {
-    for (const auto& component : target.components()) {
-        const ComponentType* type = TypeRegistry::instance().typeOf(*component);
-        if (const MethodInfo* info = type ? type->findMethod(method) : nullptr) {
-            return info;
-        }
-    }
-    return nullptr;
+    const std::vector<const MethodInfo*> found = methodsNamed(target, method);
+    return found.empty() ? nullptr : found.front();
 }
 
 bool ButtonAction::argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
@@ -83,17 +79,6 @@ bool ButtonAction::argumentFits(const std::string& text, ArgKind kind, const Ass
         return true;
     }
     return true;
-}
-
-std::string ButtonAction::methodNames(const Object& target) {
-    std::string names;
-    for (const auto& component : target.components()) {
-        const ComponentType* type = TypeRegistry::instance().typeOf(*component);
-        for (const MethodInfo& m : type ? type->methods : std::vector<MethodInfo>{}) {
-            names += (names.empty() ? "" : ", ") + m.name;
-        }
-    }
-    return names.empty() ? "none" : names;
 }
 
 void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) const {

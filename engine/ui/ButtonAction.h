@@ -32,8 +32,6 @@ struct ButtonAction {
     /// it should have been ("a number", "a known sound clip").
     static bool argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
                              std::string& wanted);
-    /// The names of every method the components of `target` offer, for error messages.
-    static std::string methodNames(const Object& target);
 
     /// The keys of one call in data. A call without a target (`null`, a template's open end)
     /// is reported when it is made.
