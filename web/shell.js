@@ -76,8 +76,8 @@
   const store = { mounted: false, memory: false, working: false, again: false, failed: false, copies: 0, copyMs: 0, lastCopyMs: 0 };
   const memoryText = 'Progress cannot be saved on this device (private mode or storage switched off); it lasts until this page closes.';
   const failedText = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
-  // The copying library reports neither a copy whose transaction is aborted (a full quota
-  // aborts it) nor an IndexedDB that never answers: past these times the step counts as failed.
+  // An IndexedDB that stops answering: a copy not done after copyTimeoutMs counts as failed,
+  // and one that does not answer the first open leaves the game on memory after openTimeoutMs.
   const copyTimeoutMs = 20000;
   const openTimeoutMs = 5000;
 
