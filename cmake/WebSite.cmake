@@ -4,14 +4,16 @@
 
 set(BB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
 
-# The film is played by the page's <video> element, so it stays a file of its own; everything
-# else the game reads goes into the package that the game's file system is filled from.
+# The film is played by the page's <video> element, so it stays a file of its own; the app
+# icons are the desktop's (the page's own are made from them beside it); everything else the
+# game reads goes into the package that the game's file system is filled from.
 target_link_options(ballotbrawl PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency,ccall,UTF8ToString
     --js-library ${BB_WEB_SOURCE}/sdl2_deps.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=bb_sdl2_deps
     -lidbfs.js
-    --preload-file ${BB_ASSET_DIR}@/assets --exclude-file "*.mp4")
+    --preload-file ${BB_ASSET_DIR}@/assets "SHELL:--exclude-file '*.mp4'"
+    "SHELL:--exclude-file ${BB_ASSET_DIR}/icons")
 
 set(BB_WEB_PAGE_FILES index.html shell.js shell.css sw.js manifest.webmanifest)
 set(BB_WEB_PAGE_OUTPUTS)

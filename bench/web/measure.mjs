@@ -8,6 +8,7 @@
 //   (compressed) by the build's own server;
 // - navigation to ready (the package loaded, the game able to start) unthrottled and with
 //   Chromium's 4x CPU throttling;
+// - the tap on "tap to play" to the menu's first frame, the same two ways;
 // - a fight with the bot on both sides: frames per second over 10 s and the wasm and JS heaps.
 import { spawn } from 'node:child_process';
 import path from 'node:path';
@@ -42,6 +43,19 @@ async function load(throttle, query) {
 for (const throttle of [1, 4]) {
   const { context, ms, bytes } = await load(throttle);
   console.log(`${throttle}x CPU: navigation to ready ${ms} ms, ${(bytes / 1e6).toFixed(2)} MB downloaded`);
+  await context.close();
+}
+
+// The game's own start: from the tap on "tap to play" to the first frame of the menu (the
+// store opened, the asset library indexed, the renderer made, the menu built and drawn).
+for (const throttle of [1, 4]) {
+  const { context, page, cdp } = await load(1, '&scene=FirstScene');
+  if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const box = await page.locator('#play').boundingBox();
+  const start = Date.now();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForFunction(() => { const d = window.bbDump && window.bbDump(); return d && d.scene === 'FirstScene'; }, null, { timeout: 60000, polling: 10 });
+  console.log(`${throttle}x CPU: tap to the menu ${Date.now() - start} ms`);
   await context.close();
 }
 

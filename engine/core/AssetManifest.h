@@ -9,6 +9,10 @@
 // manifest. A listed file that is not there (a browser fetches a fight's files only before
 // the fight) stays in the library under the manifest's word; reading its pixels or samples
 // fails as for any unreadable file.
+//
+// A clip's entry holds every field its header gives the library (AudioClip's rate, channels,
+// frames and data offset): a field added there needs its line in readClip and
+// assetManifestText too, and a new format name, so that old manifests are read as missing.
 #pragma once
 
 #include "engine/core/Assets.h"
