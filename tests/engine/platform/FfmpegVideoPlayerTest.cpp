@@ -92,6 +92,11 @@ TEST_F(FfmpegVideoPlayerTest, KeyPressSkipsAndWindowEventsStillReachTheGame) {
     platform->run(*game, 1);
     ASSERT_TRUE(game->input().keyHeld("space"));
 
+    // The skipping press must come after the film has started. FFmpeg's libraries are opened
+    // by the first film of the process, which on a busy machine can take longer than the
+    // timer below, so they are opened before the clock starts.
+    std::string libraryError;
+    ASSERT_TRUE(engine::FfmpegLibrary::shared(libraryError)) << libraryError;
     int step = 0;
     const SDL_TimerID timer = SDL_AddTimer(100, &interrupt, &step);
     ASSERT_TRUE(player->play(kIntro));
