@@ -1,17 +1,20 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/runtime/SceneFiles.h"
 #include "game/fight/AutoplayBot.h"
 #include "game/fight/Borders.h"
 #include "game/fight/Character.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
+#include "game/fight/CharacterSoundsDataPick.h"
 #include "game/fight/ControlLayout.h"
 #include "game/fight/FightStats.h"
 #include "game/fight/FistAttack.h"
 #include "game/fight/FistAttackBehavior.h"
 #include "game/fight/FocusPause.h"
 #include "game/fight/GameManager.h"
+#include "game/fight/GameManagerDataPick.h"
 #include "game/fight/HealthManager.h"
 #include "game/fight/HitFeedback.h"
 #include "game/fight/JoyStick.h"
@@ -97,6 +100,11 @@ void registerGameComponents() {
     MixLevels::reflect(registry.add<MixLevels>("MixLevels"));
     FreeFightLock::reflect(registry.add<FreeFightLock>("FreeFightLock"));
     PickMarker::reflect(registry.add<PickMarker>("PickMarker"));
+
+    // The files a scene is given before it loads (engine/runtime/SceneFiles.h): components
+    // whose lists are choices read from the store say which entries count.
+    engine::registerComponentDataPick("GameManager", GameManagerDataPick::pick);
+    engine::registerComponentDataPick("CharacterSounds", CharacterSoundsDataPick::pick);
 }
 
 } // namespace game

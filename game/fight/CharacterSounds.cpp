@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/GameManager.h"
+#include "game/fight/MatchChoice.h"
 #include "game/fight/TutorialManager.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
@@ -14,16 +15,6 @@ namespace game {
 
 bool CharacterSounds::gamestarts = false;
 bool CharacterSounds::showpop = false;
-
-namespace {
-
-/// A stored index outside the roster speaks for fighter 0, the one the match controller puts
-/// in the arena then (and reports in the log, so it is not reported twice).
-int inRoster(int index) {
-    return index >= 0 && index < Roster::kCount ? index : 0;
-}
-
-} // namespace
 
 void CharacterSounds::start() {
     startedloop = false;
@@ -39,12 +30,10 @@ void CharacterSounds::start() {
     volumeoffon = soundSetting(store);
     player = object().getComponent<engine::AudioSource>();
 
-    // The match controller plays any mode but the campaign as a free fight; the lines follow
-    // the same fighters.
-    const bool campaign = store.getString(keys::kArcadeOrNormal) == keys::kArcade;
-    charfighter =
-        inRoster(store.getInt(campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose));
-    charoponent = inRoster(store.getInt(campaign ? keys::kArcadeOponent : keys::kFighterOponent));
+    // The lines follow the fighters the match controller puts in the arena.
+    const MatchChoice choice = MatchChoice::read(store);
+    charfighter = MatchChoice::voiceIndex(choice.fighter);
+    charoponent = MatchChoice::voiceIndex(choice.opponent);
 
     if (tutorialCompleted) {
         if (volumeoffon == keys::kOn) {

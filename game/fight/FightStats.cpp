@@ -11,7 +11,7 @@
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
-#include "game/menus/ArcadeManager.h"
+#include "game/fight/MatchChoice.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -28,16 +28,6 @@ void setAll(const std::vector<engine::Link<engine::Text>>& labels, const std::st
             label->text = text;
         }
     }
-}
-
-/// The position of the stored fight key on the ladder, or -1.
-int fightPosition(const std::string& fightKey) {
-    for (std::size_t i = 0; i < ArcadeManager::kFights; ++i) {
-        if (fightKey == keys::kFightKeys[i]) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -131,15 +121,11 @@ void FightStats::showCampaign(bool won) {
     if (engine::Text* label = totalLabel.get()) {
         label->text = GameManager::clockText(total);
     }
-    const int at = fightPosition(store.getString(keys::kFightNumber));
-    const int next = won ? at + 1 : at;
-    const bool democratic = store.getString(keys::kParty) == kDemocratic;
-    int opponent = -1;
-    if (at >= 0 && next < static_cast<int>(ArcadeManager::kFights)) {
-        const auto n = static_cast<std::size_t>(next);
-        opponent = democratic ? ArcadeManager::kDemocraticOpponents[n]
-                              : ArcadeManager::kRepublicanOpponents[n];
-    }
+    const std::string fightKey = store.getString(keys::kFightNumber);
+    const std::string party = store.getString(keys::kParty);
+    // Every fight of the ladder has an opponent: none means the stored key is no fight's.
+    const bool onLadder = MatchChoice::campaignOpponent(fightKey, party, false) >= 0;
+    const int opponent = MatchChoice::campaignOpponent(fightKey, party, won);
     const RosterEntry* entry = Roster::byIndex(opponent);
     engine::Image* portrait = nextPortrait.get();
     GameManager& match = *manager.get();
@@ -151,7 +137,7 @@ void FightStats::showCampaign(bool won) {
         }
     }
     if (engine::Text* name = nextName.get()) {
-        name->text = entry ? entry->name : (at >= 0 ? "Campaign complete" : "");
+        name->text = entry ? entry->name : (onLadder ? "Campaign complete" : "");
     }
 }
 

@@ -10,11 +10,11 @@
 #include "engine/storage/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/fight/ArenaTable.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/FightUi.h"
 #include "game/fight/HealthManager.h"
+#include "game/fight/MatchChoice.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -49,7 +49,7 @@ void GameManager::start() {
 
     ArcadeOrNormal = store.getString(keys::kArcadeOrNormal);
     winner = "none";
-    if (ArcadeOrNormal != keys::kArcade && ArcadeOrNormal != keys::kNormal) {
+    if (!MatchChoice::knownMode(store)) {
         // Only the menus write the mode; a scene opened straight from the command line (or a
         // store without the key) gets a free fight rather than an empty arena.
         engine::logWarning("GameScene: stored mode '" + ArcadeOrNormal +
@@ -57,26 +57,15 @@ void GameManager::start() {
         ArcadeOrNormal = keys::kNormal;
     }
 
-    const bool campaign = ArcadeOrNormal == keys::kArcade;
-    const char* playerKey = campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose;
-    const char* opponentKey = campaign ? keys::kArcadeOponent : keys::kFighterOponent;
-    int backgroundIndex = 0;
-    if (campaign) {
-        party = store.getString(keys::kParty);
-        backgroundIndex = getFightNumber(party);
-    } else {
-        backgroundIndex = store.getInt(keys::kBackground);
+    const MatchChoice choice = MatchChoice::read(store);
+    if (choice.campaign) {
+        party = choice.party;
     }
-
-    // Each index is checked once against every list it selects from, so a stored value the
-    // selection screens never write falls back to the first entry instead of reading past a
-    // list.
-    const int mine = fightui::listIndex(
-        store.getInt(playerKey), std::min({fighters.size(), sprites.size(), specialpics.size()}),
-        playerKey);
-    const int theirs = fightui::listIndex(store.getInt(opponentKey),
-                                          std::min(fighters.size(), sprites.size()), opponentKey);
-    const int arena = fightui::listIndex(backgroundIndex, backgrounds.size(), "background");
+    const MatchChoice::Entries picked = choice.entries(
+        engine().assets(), fighters.size(), sprites.size(), specialpics.size(), backgrounds.size());
+    const int mine = picked.mine;
+    const int theirs = picked.theirs;
+    const int arena = picked.arena;
 
     fightui::showPicture(background, entry(backgrounds, arena));
     if (specialattackbtn) {
@@ -115,16 +104,6 @@ void GameManager::start() {
 
     completefight = false;
     starttime = engine().time().time();
-}
-
-int GameManager::getFightNumber(const std::string& party) const {
-    // Read at each campaign fight's set-up: a small file, and an edited one counts at once.
-    ArenaTable table;
-    if (std::string error; !ArenaTable::load(engine().assets(), table, error)) {
-        engine::logOnce("GameManager-arenas|" + error, engine::LogLevel::Error,
-                        error + "; every campaign fight takes arena 0");
-    }
-    return table.campaignArena(engine().store().getString(keys::kFightNumber), party);
 }
 
 // --- Per-frame flow --------------------------------------------------------------------------

@@ -124,7 +124,6 @@ class GameManager : public engine::Component {
     /// Brings the clock's label up to the fight time.
     void counttime();
     void activateEndGamePanel(const std::string& x, const std::string& y);
-    int getFightNumber(const std::string& party) const;
 
     /// One step of the end of the fight; runs every frame until the panel shows.
     void decideEnd();
