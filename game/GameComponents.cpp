@@ -45,6 +45,7 @@
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/MixLevels.h"
 #include "game/shell/ShowcaseDirector.h"
+#include "game/shell/ShowcaseDirectorDataPick.h"
 #include "game/shell/Sounds.h"
 
 namespace game {
@@ -105,6 +106,7 @@ void registerGameComponents() {
     // whose lists are choices read from the store say which entries count.
     engine::registerComponentDataPick("GameManager", GameManagerDataPick::pick);
     engine::registerComponentDataPick("CharacterSounds", CharacterSoundsDataPick::pick);
+    engine::registerComponentDataPick("ShowcaseDirector", ShowcaseDirectorDataPick::pick);
 }
 
 } // namespace game

@@ -21,6 +21,7 @@
 #include "support/TestEngine.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -48,9 +49,11 @@ inline std::string describe(const FightChoice& c) {
 
 class AutoplayWorld {
   public:
-    explicit AutoplayWorld(std::uint64_t seed = 1) {
+    /// A fight on the built assets, or on another folder laid out like them.
+    explicit AutoplayWorld(std::uint64_t seed = 1,
+                           const std::filesystem::path& assets = testing_support::builtAssets()) {
         game::registerGameComponents();
-        game = testing_support::makeEngine(testing_support::builtAssets(), seed);
+        game = testing_support::makeEngine(assets, seed);
         game::AutoplayBot::enabled = true;
         game::AutoplayBot::keepPlaying = false;
     }

@@ -1,0 +1,299 @@
+// A scene given only the files its plan lists reads nothing that is missing. Each run gets an
+// asset folder holding every file of the build that is no picture or clip, plus exactly the
+// pictures and clips engine::sceneFiles lists for the scene with the store as the menus left
+// it, as a build that downloads its files fetches them. The real scene then runs on that folder:
+// a whole fight with the bot playing to its end panel (campaign and free fight, sound on), and
+// every other scene for a few frames. Every picture on any object of the world, each frame, and
+// every clip the mixer is asked to play must have its file there.
+#include "AutoplayWorld.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
+#include "engine/core/World.h"
+#include "engine/render/ScenePictures.h"
+#include "engine/runtime/SceneFiles.h"
+#include "game/fight/MatchChoice.h"
+#include "game/shell/Roster.h"
+#include "support/TempFolder.h"
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using autoplay_testing::AutoplayWorld;
+using autoplay_testing::FightChoice;
+using Plan = std::vector<fs::path>;
+
+/// The build's asset folder with only `plan`'s pictures and clips among its own, linked.
+class StagedAssets {
+  public:
+    explicit StagedAssets(const Plan& plan) {
+        const fs::path built = testing_support::builtAssets();
+        std::set<fs::path> media;
+        {
+            const engine::Assets library(built);
+            for (const engine::Sprite* s : library.sprites()) {
+                media.insert(s->file.lexically_relative(built));
+            }
+            for (const engine::AudioClip* c : library.clips()) {
+                media.insert(c->file.lexically_relative(built));
+            }
+        }
+        const std::set<fs::path> wanted(plan.begin(), plan.end());
+        for (const auto& entry : fs::recursive_directory_iterator(built)) {
+            const fs::path relative = entry.path().lexically_relative(built);
+            if (!entry.is_regular_file() || (media.count(relative) && !wanted.count(relative))) {
+                continue;
+            }
+            fs::create_directories((folder_.path() / relative).parent_path());
+            fs::create_symlink(entry.path(), folder_.path() / relative);
+        }
+    }
+    const fs::path& path() const { return folder_.path(); }
+
+  private:
+    testing_support::TempFolder folder_;
+};
+
+/// Keeps the clips it was asked to play in the last frame.
+class ClipRecorder : public engine::AudioMixer {
+  public:
+    void update(const engine::AudioFrame& frame) override {
+        lastFrame.clear();
+        for (const engine::VoiceState& v : frame.voices) {
+            if (v.clip) {
+                lastFrame.insert(v.clip);
+            }
+        }
+    }
+    std::set<const engine::AudioClip*> lastFrame;
+};
+
+/// A scene run on a staged folder, with what it showed or played that was not there.
+class StagedRun {
+  public:
+    StagedRun(const Plan& plan, std::uint64_t seed) : staged_(plan), world_(seed, staged_.path()) {
+        auto recorder = std::make_unique<ClipRecorder>();
+        clips_ = recorder.get();
+        world_.e().system<engine::AudioSystem>()->setMixer(std::move(recorder));
+    }
+
+    AutoplayWorld& world() { return world_; }
+
+    /// Notes the clips of the last frame and the pictures of every object now in the world.
+    void look() {
+        played_.insert(clips_->lastFrame.begin(), clips_->lastFrame.end());
+        const engine::ScenePictures pictures = engine::scenePictures(world_.e().world());
+        for (const auto* list : {&pictures.shown, &pictures.hidden}) {
+            for (const engine::Sprite* s : *list) {
+                if (!fs::exists(s->file)) {
+                    missing_.insert(s->file.lexically_relative(staged_.path()).generic_string());
+                }
+            }
+        }
+    }
+
+    /// Everything looked at or played whose file was missing.
+    std::set<std::string> missing() const {
+        std::set<std::string> all = missing_;
+        for (const engine::AudioClip* c : played_) {
+            if (!fs::exists(c->file)) {
+                all.insert(c->file.lexically_relative(staged_.path()).generic_string());
+            }
+        }
+        return all;
+    }
+    std::size_t clipsPlayed() const { return played_.size(); }
+
+  private:
+    StagedAssets staged_;
+    AutoplayWorld world_;
+    ClipRecorder* clips_ = nullptr;
+    std::set<const engine::AudioClip*> played_;
+    std::set<std::string> missing_;
+};
+
+std::string joined(const std::set<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) {
+        out += "\n  " + n;
+    }
+    return out;
+}
+
+/// The choices of a fight as the menus store them, with the sound on so the voice lines play.
+void storeChoices(AutoplayWorld& w, const FightChoice& c) {
+    w.choose(c);
+    w.store().setString(game::keys::kSound, game::keys::kOn);
+}
+
+/// The fighter folders and arenas a fight's plan draws on, by roster name and file.
+struct PlanParts {
+    std::set<std::string> fighters;     ///< folders under art/fighters
+    std::set<std::string> portraitOnly; ///< of those, the ones with only a portrait
+    std::set<std::string> arenas;       ///< files under art/arenas
+    std::set<std::string> voices;       ///< files under voice
+};
+
+PlanParts partsOf(const Plan& plan) {
+    PlanParts parts;
+    std::set<std::string> more;
+    for (const fs::path& f : plan) {
+        const std::string file = f.filename().generic_string();
+        const auto first = f.begin();
+        if (*first == "art" && *std::next(first) == "fighters") {
+            const std::string name = std::next(first, 2)->string();
+            parts.fighters.insert(name);
+            if (f.stem().string() != name + "_portrait") {
+                more.insert(name);
+            }
+        } else if (*first == "art" && *std::next(first) == "arenas") {
+            parts.arenas.insert(file);
+        } else if (*first == "voice") {
+            parts.voices.insert(file);
+        }
+    }
+    for (const std::string& name : parts.fighters) {
+        if (!more.count(name)) {
+            parts.portraitOnly.insert(name);
+        }
+    }
+    return parts;
+}
+
+std::string rosterName(int index) {
+    return game::Roster::byIndex(index)->name;
+}
+
+struct FightCase {
+    FightChoice choice;
+    std::uint64_t seed;
+};
+
+class PlannedFightTest : public ::testing::TestWithParam<FightCase> {};
+
+TEST_P(PlannedFightTest, AWholeFightOnItsPlannedFilesReadsNothingMissing) {
+    const FightChoice& c = GetParam().choice;
+    SCOPED_TRACE(autoplay_testing::describe(c));
+    Plan plan;
+    {
+        AutoplayWorld planner;
+        storeChoices(planner, c);
+        plan = engine::sceneFiles(planner.e(), "GameScene");
+    }
+
+    // Only what the choices pick: the two fighters whole, the arena, both fighters' lines, and
+    // in a campaign the portrait of the opponent the end panel names next.
+    const PlanParts parts = partsOf(plan);
+    const std::string mine = rosterName(c.fighter);
+    const std::string theirs = rosterName(c.opponent);
+    std::set<std::string> fighters = {mine, theirs};
+    std::set<std::string> portraits;
+    if (c.campaign) {
+        for (bool won : {true, false}) {
+            const int next = game::MatchChoice::campaignOpponent(c.fightNumber, c.party, won);
+            if (next >= 0 && !fighters.count(rosterName(next))) {
+                portraits.insert(rosterName(next));
+            }
+        }
+    }
+    std::set<std::string> expected = fighters;
+    expected.insert(portraits.begin(), portraits.end());
+    EXPECT_EQ(parts.fighters, expected);
+    EXPECT_EQ(parts.portraitOnly, portraits);
+    EXPECT_EQ(parts.arenas.size(), 1u);
+    EXPECT_EQ(parts.voices, (std::set<std::string>{mine + "_lose.ogg", mine + "_open.ogg",
+                                                   mine + "_win.ogg", theirs + "_lose.ogg",
+                                                   theirs + "_open.ogg", theirs + "_win.ogg"}));
+
+    StagedRun run(plan, GetParam().seed);
+    AutoplayWorld& w = run.world();
+    storeChoices(w, c);
+    w.open();
+    ASSERT_FALSE(HasFatalFailure());
+    game::GameManager& m = w.manager();
+    constexpr int kFrameCap = 200 * 60;
+    for (int f = 0; f < kFrameCap && !m.completefight; ++f) {
+        w.e().runFrames(1);
+        run.look();
+    }
+    ASSERT_TRUE(m.completefight) << "the fight never reached its end panel";
+    // The panel's own sounds and pictures come in over its first seconds.
+    for (int f = 0; f < 180; ++f) {
+        w.e().runFrames(1);
+        run.look();
+    }
+    EXPECT_EQ(run.missing(), std::set<std::string>{})
+        << "read but not planned:" << joined(run.missing());
+    EXPECT_GT(run.clipsPlayed(), 6u) << "the voice lines and the music should have played";
+    EXPECT_TRUE(w.errors().empty()) << "first error: " << w.errors().front();
+}
+
+FightChoice campaignFight() {
+    FightChoice c;
+    c.campaign = true;
+    c.party = game::kRepublican;
+    c.fightNumber = "FightThree";
+    c.fighter = 14;
+    c.opponent = game::MatchChoice::campaignOpponent(c.fightNumber, c.party, false);
+    c.tutorialDone = false; // the campaign's first fights show the tutorial
+    return c;
+}
+
+FightChoice freeFight() {
+    FightChoice c;
+    c.fighter = 5;
+    c.opponent = 9;
+    c.arena = 7;
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fights, PlannedFightTest,
+                         ::testing::Values(FightCase{campaignFight(), 3},
+                                           FightCase{freeFight(), 5}));
+
+/// Every other scene, loaded on its planned files with nothing stored and with a campaign under
+/// way, runs its first second reading nothing missing.
+TEST(PlannedScenesTest, EveryOtherSceneOnItsPlannedFilesReadsNothingMissing) {
+    const engine::Assets library(testing_support::builtAssets());
+    for (const std::string& scene : library.sceneNames()) {
+        if (scene == "GameScene") {
+            continue;
+        }
+        for (bool underWay : {false, true}) {
+            SCOPED_TRACE(scene + (underWay ? ", a campaign under way" : ", nothing stored"));
+            FightChoice c = campaignFight();
+            Plan plan;
+            {
+                AutoplayWorld planner;
+                if (underWay) {
+                    storeChoices(planner, c);
+                }
+                plan = engine::sceneFiles(planner.e(), scene);
+            }
+            StagedRun run(plan, 1);
+            AutoplayWorld& w = run.world();
+            if (underWay) {
+                storeChoices(w, c);
+            }
+            std::string error;
+            ASSERT_TRUE(w.e().loadSceneNow(scene, &error)) << error;
+            // A scene that moves on by itself (the film to the menu) is followed no further: the
+            // next scene's files are that scene's plan.
+            run.look();
+            for (int f = 0; f < 60; ++f) {
+                w.e().runFrames(1);
+                if (w.e().activeSceneName() != scene) {
+                    break;
+                }
+                run.look();
+            }
+            EXPECT_EQ(run.missing(), std::set<std::string>{})
+                << "read but not planned:" << joined(run.missing());
+            EXPECT_TRUE(w.errors().empty()) << "first error: " << w.errors().front();
+        }
+    }
+}
+
+} // namespace
