@@ -26,6 +26,7 @@
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
 #include "game/menus/ArcadeManager.h"
+#include "game/menus/ArcadeManagerDataPick.h"
 #include "game/menus/CampaignFighterManager.h"
 #include "game/menus/ChooseBackgroundManager.h"
 #include "game/menus/ChooseCharacter.h"
@@ -33,6 +34,7 @@
 #include "game/menus/FirstSceneManager.h"
 #include "game/menus/FreeFightLock.h"
 #include "game/menus/IntroScene.h"
+#include "game/menus/IntroSceneDataPick.h"
 #include "game/menus/IntroVideoCoding.h"
 #include "game/menus/OptionChoice.h"
 #include "game/menus/OptionSlider.h"
@@ -107,6 +109,8 @@ void registerGameComponents() {
     engine::registerComponentDataPick("GameManager", GameManagerDataPick::pick);
     engine::registerComponentDataPick("CharacterSounds", CharacterSoundsDataPick::pick);
     engine::registerComponentDataPick("ShowcaseDirector", ShowcaseDirectorDataPick::pick);
+    engine::registerComponentDataPick("ArcadeManager", ArcadeManagerDataPick::pick);
+    engine::registerComponentDataPick("IntroScene", IntroSceneDataPick::pick);
 }
 
 } // namespace game

@@ -20,12 +20,20 @@ constexpr int kAlternateFighter = 14;
 
 engine::Link<IntroScene> IntroScene::instance;
 
+bool IntroScene::alternateFor(const engine::Store& store) {
+    return store.getInt(keys::kArcadeFighterChoose) == kAlternateFighter;
+}
+
+bool IntroScene::plainMusicFor(const engine::Store& store) {
+    return !store.hasKey(keys::kSound) || !alternateFor(store);
+}
+
 bool IntroScene::alternate() const {
-    return engine().store().getInt(keys::kArcadeFighterChoose) == kAlternateFighter;
+    return alternateFor(engine().store());
 }
 
 const engine::AudioClip* IntroScene::chosenClip() const {
-    return alternate() ? northKoreaSong : menu;
+    return plainMusicFor(engine().store()) ? menu : northKoreaSong;
 }
 
 engine::AudioSource* IntroScene::audio() const {
@@ -41,10 +49,8 @@ void IntroScene::awake() {
         world().destroy(object());
     }
     engine::Store& store = engine().store();
-    if (!store.hasKey(keys::kSound)) {
-        // Nothing stored yet: always the plain intro music, whatever the fighter.
-        GameUtils::playSoundBackGround(menu, audio());
-    } else if (store.getString(keys::kSound) == keys::kOn) {
+    // Nothing stored yet plays the plain intro music, whatever the fighter (chosenClip).
+    if (!store.hasKey(keys::kSound) || store.getString(keys::kSound) == keys::kOn) {
         GameUtils::playSoundBackGround(chosenClip(), audio());
     }
 }

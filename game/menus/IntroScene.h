@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class Store;
 class AudioSource;
 class Image;
 struct AudioClip;
@@ -48,8 +49,13 @@ class IntroScene : public engine::Component {
 
     static void reflect(engine::TypeBuilder<IntroScene> t);
 
-  private:
     /// Whether the stored campaign fighter is the one with the alternate picture and music.
+    static bool alternateFor(const engine::Store& store);
+    /// Whether the plain intro music plays rather than the alternate: always while nothing
+    /// about the sound is stored yet (a first start), else unless the fighter has its own.
+    static bool plainMusicFor(const engine::Store& store);
+
+  private:
     bool alternate() const;
     const engine::AudioClip* chosenClip() const;
     engine::AudioSource* audio() const;

@@ -16,6 +16,7 @@
 #include "game/shell/Roster.h"
 #include "support/TempFolder.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -253,30 +254,49 @@ INSTANTIATE_TEST_SUITE_P(Fights, PlannedFightTest,
                          ::testing::Values(FightCase{campaignFight(), 3},
                                            FightCase{freeFight(), 5}));
 
-/// Every other scene, loaded on its planned files with nothing stored and with a campaign under
-/// way, runs its first second reading nothing missing.
+/// What the menus may have stored when a scene opens.
+struct StoredState {
+    const char* name;
+    std::function<void(AutoplayWorld&)> apply;
+};
+
+const std::vector<StoredState>& storedStates() {
+    static const std::vector<StoredState> states = {
+        {"nothing stored", [](AutoplayWorld&) {}},
+        {"a campaign under way", [](AutoplayWorld& w) { storeChoices(w, campaignFight()); }},
+        {"a campaign won",
+         [](AutoplayWorld& w) {
+             FightChoice c = campaignFight();
+             c.party = game::kDemocratic;
+             c.fighter = 3;
+             storeChoices(w, c);
+             for (const char* fight : game::keys::kFightKeys) {
+                 w.store().setFloat(fight, 42.0f);
+             }
+         }},
+    };
+    return states;
+}
+
+/// Every other scene, loaded on its planned files with each of those stores, runs its first
+/// second reading nothing missing.
 TEST(PlannedScenesTest, EveryOtherSceneOnItsPlannedFilesReadsNothingMissing) {
     const engine::Assets library(testing_support::builtAssets());
     for (const std::string& scene : library.sceneNames()) {
         if (scene == "GameScene") {
             continue;
         }
-        for (bool underWay : {false, true}) {
-            SCOPED_TRACE(scene + (underWay ? ", a campaign under way" : ", nothing stored"));
-            FightChoice c = campaignFight();
+        for (const StoredState& state : storedStates()) {
+            SCOPED_TRACE(scene + ", " + state.name);
             Plan plan;
             {
                 AutoplayWorld planner;
-                if (underWay) {
-                    storeChoices(planner, c);
-                }
+                state.apply(planner);
                 plan = engine::sceneFiles(planner.e(), scene);
             }
             StagedRun run(plan, 1);
             AutoplayWorld& w = run.world();
-            if (underWay) {
-                storeChoices(w, c);
-            }
+            state.apply(w);
             std::string error;
             ASSERT_TRUE(w.e().loadSceneNow(scene, &error)) << error;
             // A scene that moves on by itself (the film to the menu) is followed no further: the
