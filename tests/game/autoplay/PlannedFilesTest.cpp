@@ -252,7 +252,11 @@ FightChoice freeFight() {
 
 INSTANTIATE_TEST_SUITE_P(Fights, PlannedFightTest,
                          ::testing::Values(FightCase{campaignFight(), 3},
-                                           FightCase{freeFight(), 5}));
+                                           FightCase{freeFight(), 5}),
+                         [](const ::testing::TestParamInfo<FightCase>& info) {
+                             return std::string(info.param.choice.campaign ? "Campaign"
+                                                                           : "FreeFight");
+                         });
 
 /// What the menus may have stored when a scene opens.
 struct StoredState {
