@@ -4,18 +4,36 @@
 
 set(BB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
 
-# The film is played by the page's <video> element, so it stays a file of its own; the app
-# icons are the desktop's (the page's own are made from them beside it); everything else the
-# game reads goes into the package that the game's file system is filled from.
+# The first package (ballotbrawl.data, which fills /assets in the game's file system) holds
+# every file that is not a picture or clip, and the pictures and clips the start scenes need;
+# every other picture and clip goes on the site as assets/<path> and is fetched when a scene
+# asks for it (web/fetcher.js). Which files the start scenes need, the native build's
+# bb_assetplan says, as the native build makes the assets. The film is played by the page's
+# <video> element, so it stays a file of its own; the app icons are the desktop's (the page's
+# own are made from them beside it).
+option(BB_WEB_STAGED "Fetch the pictures and clips the menu does not need while the game runs" OFF)
+set(BB_ASSETPLAN "${PROJECT_SOURCE_DIR}/build/default/tools/bb_assetplan" CACHE FILEPATH
+    "The native build's bb_assetplan, which lists the files of the start scenes")
+set(BB_WEB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
+set(BB_WEB_PACKAGE_STAMP ${CMAKE_BINARY_DIR}/package.stamp)
+set(BB_WEB_PLAN)
+if(BB_WEB_STAGED)
+    set(BB_WEB_PLAN --plan ${BB_ASSETPLAN})
+endif()
+add_custom_target(bb_web_assets
+    COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-stage-assets.py ${BB_ASSET_DIR}
+            ${BB_WEB_PACKAGE_DIR} ${BB_SITE_DIR} ${BB_WEB_PACKAGE_STAMP} ${BB_WEB_PLAN}
+    BYPRODUCTS ${BB_WEB_PACKAGE_STAMP} VERBATIM)
+add_dependencies(ballotbrawl bb_web_assets)
+set_property(TARGET ballotbrawl APPEND PROPERTY LINK_DEPENDS ${BB_WEB_PACKAGE_STAMP})
 target_link_options(ballotbrawl PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency,ccall,UTF8ToString
     --js-library ${BB_WEB_SOURCE}/sdl2_deps.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=bb_sdl2_deps
     -lidbfs.js
-    --preload-file ${BB_ASSET_DIR}@/assets "SHELL:--exclude-file '*.mp4'"
-    "SHELL:--exclude-file ${BB_ASSET_DIR}/icons")
+    --preload-file ${BB_WEB_PACKAGE_DIR}@/assets)
 
-set(BB_WEB_PAGE_FILES index.html shell.js shell.css sw.js manifest.webmanifest)
+set(BB_WEB_PAGE_FILES index.html fetcher.js shell.js shell.css sw.js manifest.webmanifest)
 set(BB_WEB_PAGE_OUTPUTS)
 foreach(f ${BB_WEB_PAGE_FILES})
     add_custom_command(OUTPUT ${BB_SITE_DIR}/${f}

@@ -15,17 +15,25 @@ python3 "$here/web-icon.py" "$assets/icons/512x512/apps/ballotbrawl.png" 192 "$s
 cp "$assets/icons/512x512/apps/ballotbrawl.png" "$site/icons/icon-512.png"
 
 cd "$site"
-# What the service worker keeps: every file of the site but itself and the compressed copies.
+# What the service worker keeps: on install the page, the game and its first package (every
+# file of the site but the worker itself, the compressed copies and what is under assets/);
+# later the pictures and clips under assets/ that the game fetches while it runs. The film
+# (assets/video) plays from the network and is not kept; the page is kept as './' alone.
 mapfile -t files < <(find . -type f ! -name '*.gz' ! -name '*.br' ! -name 'sw.js' \
-    ! -name '*.tmp' -printf '%P\n' | LC_ALL=C sort)
-version="$(cat "${files[@]}" | sha256sum | cut -c1-16)"
+    ! -name '*.tmp' ! -path './assets/*' ! -name index.html -printf '%P\n' | LC_ALL=C sort)
+mapfile -t staged < <(find assets -type f ! -path 'assets/video/*' | LC_ALL=C sort)
+version="$(cat index.html "${files[@]}" "${staged[@]}" | sha256sum | cut -c1-16)"
 list=""
 for f in "${files[@]}"; do
     list+="'./$f', "
 done
 list+="'./'"
+later=""
+for f in "${staged[@]}"; do
+    later+="'./$f',"
+done
 sed -e "s|@BB_SITE_VERSION@|$version|" -e "s|/\*@BB_SITE_FILES@\*/|$list|" \
-    "$here/../web/sw.js" >sw.js.tmp
+    -e "s|/\*@BB_STAGED_FILES@\*/|${later%,}|" "$here/../web/sw.js" >sw.js.tmp
 mv sw.js.tmp sw.js
 
 for f in *.js *.wasm *.data *.html *.css *.webmanifest; do

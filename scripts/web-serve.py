@@ -8,6 +8,7 @@ it, with the types a browser insists on (application/wasm for the game). Port 0 
 port; the address line is printed once the server listens, so a test can wait for it.
 """
 import argparse
+import email.utils
 import http.server
 import os
 import socketserver
@@ -46,8 +47,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     f = open(path + suffix, "rb")
                 except OSError:
                     break
+                if self.not_modified(f):
+                    f.close()
+                    return None
                 self.send_response(200)
                 self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Last-Modified",
+                                 self.date_time_string(int(os.fstat(f.fileno()).st_mtime)))
                 self.send_header("Content-Encoding", encoding)
                 self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
                 self.send_header("Vary", "Accept-Encoding")
@@ -55,6 +61,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.end_headers()
                 return f
         return super().send_head()
+
+    def not_modified(self, f):
+        """Answers "not modified" (and says so) when the browser's copy of a precompressed
+        file is as new as the file: the service worker asks for the files the page has just
+        downloaded, and they must not be sent twice. The plain files get the same answer from
+        the standard handler."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        if int(os.fstat(f.fileno()).st_mtime) > when:
+            return False
+        self.send_response(304)
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return True
 
     def end_headers(self):
         if not getattr(self, "_cached", False):

@@ -345,6 +345,11 @@
       playFilm,
       filmPlaying: () => filmOn,
       syncStore: queueSync,
+      missingAssets: bbFetcher.missingAssets,
+      fetchAssets: bbFetcher.fetchAssets,
+      assetProgress: bbFetcher.assetProgress,
+      sceneWait: bbFetcher.sceneWait,
+      sceneStarted: (scene) => bbFetcher.sceneStarted(scene, registerWorker),
     },
     preRun: [mountStore],
     onRuntimeInitialized: ready,
@@ -373,7 +378,16 @@
     return { x, y, hx, hy };
   };
 
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker: ' + e)));
+  // The service worker keeps the game for offline play. It is registered once the menu is up
+  // (the page's fetcher says when), so that filling its cache never slows the first download;
+  // each worker that takes over the page is handed the files the page fetched itself.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || params.has('nosw')) return;
+    const fill = () => { if (navigator.serviceWorker.controller) bbFetcher.fillWorker(navigator.serviceWorker.controller); };
+    navigator.serviceWorker.addEventListener('controllerchange', fill);
+    // The worker's answer once its cache holds the game (the offline test waits for it).
+    navigator.serviceWorker.addEventListener('message', (e) => { if (e.data && e.data.type === 'filled') window.bbWorkerFilled = e.data; });
+    fill();
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('service worker: ' + e));
   }
 })();

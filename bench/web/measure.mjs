@@ -4,13 +4,17 @@
 //
 //   node bench/web/measure.mjs [SITE_DIR]
 //
-// - bytes to the menu: what the page downloads before the "tap to play" screen, as sent
-//   (compressed) by the build's own server;
+// - bytes to the menu: what the page downloads before the "tap to play" screen, and up to the
+//   menu's first frame after the tap (the first package and anything the menu waited for), as
+//   sent by the build's own server (brotli, which Chromium asks for) and as the same files
+//   would be sent gzipped;
 // - navigation to ready (the package loaded, the game able to start) unthrottled and with
 //   Chromium's 4x CPU throttling;
 // - the tap on "tap to play" to the menu's first frame, the same two ways;
-// - a fight with the bot on both sides: frames per second over 10 s and the wasm and JS heaps.
+// - a fight with the bot on both sides: the bytes of the files fetched for it (the fighters,
+//   the arena, the music, the voices), frames per second over 10 s and the wasm and JS heaps.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -31,14 +35,37 @@ async function load(throttle, query) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  const urls = new Map();
+  const got = { bytes: 0, files: [] };
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    got.bytes += e.encodedDataLength;
+    got.files.push({ url: urls.get(e.requestId), bytes: e.encodedDataLength });
+  });
   if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   const start = Date.now();
   await page.goto(url + '?nosw=1' + (query || ''));
   await page.waitForFunction(() => window.bbReady === true, null, { timeout: 120000, polling: 20 });
-  return { context, page, cdp, ms: Date.now() - start, bytes };
+  return { context, page, cdp, ms: Date.now() - start, got, bytes: got.bytes };
 }
+
+/// What `files` (as the page fetched them) weigh on disk: as they are, gzipped and brotli'd
+/// where the site has such copies (every text and binary file the server can send compressed).
+function onDisk(files) {
+  const sum = { raw: 0, gzip: 0, br: 0 };
+  for (const { url: u } of files) {
+    if (!u || !u.startsWith(url)) continue;
+    let name = decodeURIComponent(new URL(u).pathname.slice(1)) || 'index.html';
+    const file = path.join(site, name);
+    if (!fs.existsSync(file) || name.includes('video/')) continue;
+    const size = (f) => (fs.existsSync(f) ? fs.statSync(f).size : fs.statSync(file).size);
+    sum.raw += fs.statSync(file).size;
+    sum.gzip += size(file + '.gz');
+    sum.br += size(file + '.br');
+  }
+  return sum;
+}
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 
 for (const throttle of [1, 4]) {
   const { context, ms, bytes } = await load(throttle);
@@ -49,21 +76,32 @@ for (const throttle of [1, 4]) {
 // The game's own start: from the tap on "tap to play" to the first frame of the menu (the
 // store opened, the asset library indexed, the renderer made, the menu built and drawn).
 for (const throttle of [1, 4]) {
-  const { context, page, cdp } = await load(1, '&scene=FirstScene');
+  const { context, page, cdp, got } = await load(1, '&scene=FirstScene');
   if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   const box = await page.locator('#play').boundingBox();
   const start = Date.now();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => { const d = window.bbDump && window.bbDump(); return d && d.scene === 'FirstScene'; }, null, { timeout: 60000, polling: 10 });
   console.log(`${throttle}x CPU: tap to the menu ${Date.now() - start} ms`);
+  if (throttle === 1) {
+    const first = got.files.slice();
+    const disk = onDisk(first);
+    console.log(`first download to the menu: ${mb(got.bytes)} as sent (${first.length} files); ` +
+      `${mb(disk.raw)} raw, ${mb(disk.gzip)} gzip, ${mb(disk.br)} brotli on disk`);
+  }
   await context.close();
 }
 
 for (const throttle of [1, 4]) {
-  const { context, page, cdp } = await load(1, '&autoplay=1&scene=GameScene');
+  const { context, page, cdp, got } = await load(1, '&autoplay=1&scene=GameScene');
   const box = await page.locator('#play').boundingBox();
+  const before = got.files.length;
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => { const d = window.bbDump(); return d && d.classFields['CharacterSounds.gamestarts'] === true; }, null, { timeout: 60000, polling: 200 });
+  if (throttle === 1) {
+    const fetched = got.files.slice(before).filter((f) => f.url && f.url.includes('/assets/') && !f.url.includes('/video/'));
+    console.log(`the fight's files: ${fetched.length}, ${mb(fetched.reduce((n, f) => n + f.bytes, 0))} as sent`);
+  }
   if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   const fps = await page.evaluate(() => new Promise((resolve) => {
     let frames = 0;

@@ -1,6 +1,7 @@
 // The installed game without a network: after a first visit the service worker holds every
-// file of the build, so a reload with the network cut still reaches the menu; a new build's
-// worker fills a cache of its own and removes the old one.
+// file of the build (the page, the game and its first package at once, the files fetched while
+// the game runs once the menu is up), so a reload with the network cut still reaches the menu
+// and the rest; a new build's worker fills a cache of its own and removes the old one.
 //
 //   node offline.test.mjs SITE_DIR    (prints "N passed, N failed"; exit code 1 on a failure)
 import fs from 'node:fs';
@@ -24,6 +25,9 @@ test('after a first visit the game reaches the menu with the network cut', async
   await openGame(page, root);
   const cache = await installed(page);
   if (cache.names.length !== 1 || cache.entries < 5) throw new Error('the cache is ' + JSON.stringify(cache));
+  // Once the menu is up the worker keeps the files fetched while the game runs, too.
+  const filled = await page.waitForFunction(() => window.bbWorkerFilled, null, { timeout: 300000 }).then((h) => h.jsonValue());
+  if (filled.left !== 0) throw new Error(filled.left + ' files were not kept');
   await context.setOffline(true);
   try {
     await reopenGame(page);

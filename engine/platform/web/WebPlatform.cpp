@@ -5,6 +5,7 @@
 #include "engine/core/ScreenLocator.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
+#include "engine/platform/web/WebAssetFetcher.h"
 #include "engine/platform/web/WebServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureCache.h"
@@ -65,6 +66,9 @@ class WebPlatform : public SdlWindowPlatform {
         game.setService<AppControl>(std::make_shared<WebAppControl>());
         game.setService<VideoPlayer>(std::make_shared<WebVideoPlayer>());
         game.setService<NumberFormat>(std::make_shared<WebNumberFormat>());
+        // Only the menu's pictures and clips come in the first package; the rest is fetched
+        // from the site when a scene asks for it.
+        game.setService<AssetFetcher>(std::make_shared<WebAssetFetcher>());
         // Every commit of the store (and of the game service's tables beside it) is copied to
         // IndexedDB, so closing the tab right after a win loses nothing.
         Database::setCommitObserver(&requestStoreSync);
@@ -86,6 +90,10 @@ class WebPlatform : public SdlWindowPlatform {
             return;
         }
         frame(static_cast<float>(gapMs / 1000.0));
+        if (engine().activeSceneName() != shownScene_) {
+            shownScene_ = engine().activeSceneName();
+            sceneStarted(shownScene_);
+        }
         if (framesLeft_ > 0 && --framesLeft_ == 0) {
             engine().requestQuit();
         }
@@ -132,6 +140,7 @@ class WebPlatform : public SdlWindowPlatform {
         return false;
     }
 
+    std::string shownScene_;
     long framesLeft_ = -1;
     double last_ = 0.0;
     double periodMs_ = kLongestPeriodMs;

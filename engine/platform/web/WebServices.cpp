@@ -25,6 +25,9 @@ EM_JS(char*, bb_web_language, (), {
 EM_JS(void, bb_web_sync_store, (), {
     if (Module.bbWeb && Module.bbWeb.syncStore) Module.bbWeb.syncStore();
 });
+EM_JS(void, bb_web_scene_started, (const char* scene), {
+    if (Module.bbWeb && Module.bbWeb.sceneStarted) Module.bbWeb.sceneStarted(UTF8ToString(scene));
+});
 // clang-format on
 
 namespace engine {
@@ -68,6 +71,10 @@ WebNumberFormat::WebNumberFormat() {
 
 void requestStoreSync() {
     bb_web_sync_store();
+}
+
+void sceneStarted(const std::string& scene) {
+    bb_web_scene_started(scene.c_str());
 }
 
 } // namespace engine

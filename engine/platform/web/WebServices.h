@@ -56,4 +56,8 @@ class WebNumberFormat : public NumberFormat {
 /// frame make one copy.
 void requestStoreSync();
 
+/// Tells the page which scene runs now (after its first frame): the page waits for the menu
+/// before it starts work of its own that would slow the first download.
+void sceneStarted(const std::string& scene);
+
 } // namespace engine
