@@ -90,7 +90,9 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         return 1;
     }
     const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
-    if (scene.empty() || !game.loadSceneNow(scene, &error)) {
+    // Where the platform fetches files while the game runs, a start scene whose files have
+    // not arrived loads in the first frame that finds them.
+    if (scene.empty() || !game.loadFirstScene(scene, &error)) {
         std::cerr << "cannot start: " << (error.empty() ? "no start scene" : error) << '\n';
         return 1;
     }

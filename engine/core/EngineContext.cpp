@@ -10,6 +10,10 @@ EngineContext::EngineContext(EngineConfig config, Engine& engine)
 
 EngineContext::~EngineContext() = default;
 
+bool EngineContext::assetPresent(const std::filesystem::path&) const {
+    return true;
+}
+
 EngineSystem& EngineContext::addSystem(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(std::move(system));
     return *systems_.back();

@@ -22,6 +22,22 @@ namespace engine {
 class Assets;
 class Engine;
 
+/// A scene load held until the scene's files have arrived, in a build that fetches its files
+/// while it runs (see engine/services/AssetFetcher.h); the running scene goes on meanwhile.
+struct SceneWait {
+    /// The scene waited for; empty while no load waits.
+    std::string scene;
+    /// How much of the files that were missing when the wait began has arrived, 0..1.
+    float fraction = 0.0f;
+    /// A fetch of one of them failed. The wait goes on: the platform offers to try again.
+    bool failed = false;
+    /// A progress bar of the running scene showed the wait in this frame, so the platform
+    /// need not show one of its own.
+    bool shownInGame = false;
+
+    bool waiting() const { return !scene.empty(); }
+};
+
 struct EngineConfig {
     /// Folder with scenes, templates, art and sound.
     std::filesystem::path assetDir;
@@ -80,13 +96,21 @@ class EngineContext {
     const std::string& activeSceneName() const { return activeScene_; }
     /// Whether a scene load is waiting for the end of this frame.
     bool sceneLoadPending() const { return hasPendingScene_; }
+    /// The load held until its scene's files arrive, if one is.
+    const SceneWait& sceneWait() const { return sceneWait_; }
+    /// A progress bar says it showed the wait in this frame (cleared as each frame begins).
+    void markSceneWaitShown() { sceneWait_.shownInGame = sceneWait_.waiting(); }
+    /// Whether a file of the asset folder (relative to it, or a path inside it) can be read
+    /// now. Always so, except in a build that fetches its files while it runs, where modules
+    /// ask before they read a file no scene has waited for (decoding ahead).
+    virtual bool assetPresent(const std::filesystem::path& file) const;
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
   protected:
     EngineContext(EngineConfig config, Engine& engine);
-    ~EngineContext();
+    virtual ~EngineContext();
 
     EngineConfig config_;
     Engine& engine_;
@@ -99,6 +123,7 @@ class EngineContext {
     std::string activeScene_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    SceneWait sceneWait_;
     bool quitRequested_ = false;
 };
 

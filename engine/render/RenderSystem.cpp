@@ -32,6 +32,16 @@ class RenderScreenshotter : public Screenshotter {
     RenderSystem& system_;
 };
 
+/// Drops the pictures whose files have not arrived yet, in a build that fetches its files while
+/// it runs: a decode would fail, log an error and leave the picture marked as refused even
+/// after its file comes.
+void keepPresent(const EngineContext& engine, std::vector<const Sprite*>& sprites) {
+    sprites.erase(
+        std::remove_if(sprites.begin(), sprites.end(),
+                       [&engine](const Sprite* s) { return !engine.assetPresent(s->file); }),
+        sprites.end());
+}
+
 } // namespace
 
 RenderSystem::RenderSystem() = default;
@@ -148,6 +158,7 @@ void RenderSystem::sceneLoaded(EngineContext& engine) {
     if (remembered != drawnByScene_.end()) {
         now.insert(now.end(), remembered->second.begin(), remembered->second.end());
     }
+    keepPresent(engine, now);
     std::vector<const Sprite*> keep = now;
     keep.insert(keep.end(), pictures.hidden.begin(), pictures.hidden.end());
     cache->trim(keep);
@@ -224,7 +235,7 @@ void RenderSystem::idle(EngineContext& engine, std::chrono::steady_clock::time_p
             continue;
         }
         const Sprite& next = *ahead_[aheadNext_++];
-        if (cache->holds(next)) {
+        if (cache->holds(next) || !engine.assetPresent(next.file)) {
             continue;
         }
         const auto left = std::chrono::duration<double>(deadline - Clock::now()).count();

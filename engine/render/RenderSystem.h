@@ -6,7 +6,9 @@
 // names (`scenePictures`) and those it drew on earlier visits, so no frame of the scene waits
 // for a PNG. Decoded pictures stay across loads within the texture cache's budget. In a
 // window's spare time between frames the pictures of the other scenes are decoded ahead (as
-// long as the budget allows), so a scene seen for the first time does not wait either.
+// long as the budget allows), so a scene seen for the first time does not wait either. Where
+// the files are fetched while the game runs, pictures whose files have not arrived are left out
+// of both, without a word: they are fetched for the scene that needs them.
 //
 // Drawn by SDL's software renderer, the window keeps showing the last frame drawn until the
 // next one is presented. There a scene's pictures that are not decoded yet are decoded a slice

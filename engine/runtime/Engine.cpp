@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/ScenePictures.h"
+#include "engine/services/AssetFetcher.h"
 #include "engine/storage/Store.h"
 
 #include <algorithm>
@@ -57,7 +59,91 @@ bool Engine::installScene(BuiltScene& built, const std::string& name) {
     for (auto& s : systems_) {
         s->sceneLoaded(*this);
     }
+    // Whatever was held is overtaken by the scene now running.
+    endSceneWait();
+    fetchNextScenes(name);
     return true;
+}
+
+bool Engine::loadFirstScene(const std::string& name, std::string* error) {
+    return beginSceneLoad(name, error);
+}
+
+bool Engine::beginSceneLoad(const std::string& name, std::string* error) {
+    endSceneWait();
+    auto* fetcher = service<AssetFetcher>();
+    // An unknown scene fails at once, as it always has, rather than wait for files.
+    if (!fetcher || !planner_ || assets_->sceneFile(name).empty()) {
+        return loadSceneNow(name, error);
+    }
+    for (auto& file : planner_(name)) {
+        if (!fetcher->present(file)) {
+            waitFiles_.push_back(std::move(file));
+        }
+    }
+    if (waitFiles_.empty()) {
+        return loadSceneNow(name, error);
+    }
+    fetcher->fetch(waitFiles_, AssetFetcher::Urgency::Now);
+    waitMissing_ = waitFiles_;
+    sceneWait_.scene = name;
+    logInfo("scene " + name + " waits for " + std::to_string(waitFiles_.size()) + " files");
+    updateSceneWait();
+    return true;
+}
+
+bool Engine::updateSceneWait() {
+    auto* fetcher = service<AssetFetcher>();
+    if (!fetcher) {
+        return true; // the service went: whatever is there is all there will be
+    }
+    waitMissing_.erase(std::remove_if(waitMissing_.begin(), waitMissing_.end(),
+                                      [fetcher](const auto& f) { return fetcher->present(f); }),
+                       waitMissing_.end());
+    const AssetFetcher::Progress progress = fetcher->progress(waitFiles_);
+    float fraction = waitMissing_.empty() ? 1.0f : 0.0f;
+    if (progress.bytesTotal > 0) {
+        fraction = static_cast<float>(static_cast<double>(progress.bytesDone) /
+                                      static_cast<double>(progress.bytesTotal));
+    }
+    sceneWait_.fraction = std::clamp(fraction, 0.0f, 1.0f);
+    sceneWait_.failed = progress.failed;
+    return waitMissing_.empty();
+}
+
+void Engine::endSceneWait() {
+    sceneWait_ = SceneWait{};
+    waitFiles_.clear();
+    waitMissing_.clear();
+}
+
+void Engine::fetchNextScenes(const std::string& scene) {
+    auto* fetcher = service<AssetFetcher>();
+    if (!fetcher || !planner_) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const std::string& next : readScenePlan(*assets_, scene).nextScenes) {
+        for (auto& file : planner_(next)) {
+            if (std::find(files.begin(), files.end(), file) == files.end()) {
+                files.push_back(std::move(file));
+            }
+        }
+    }
+    if (!files.empty()) {
+        fetcher->fetch(files, AssetFetcher::Urgency::Ahead);
+    }
+}
+
+bool Engine::assetPresent(const std::filesystem::path& file) const {
+    auto* fetcher = service<AssetFetcher>();
+    if (!fetcher) {
+        return true;
+    }
+    // The library's own paths start with the asset folder; the fetcher's are relative to it.
+    const std::filesystem::path inside = file.lexically_relative(assets_->root());
+    const bool underRoot = !inside.empty() && *inside.begin() != "..";
+    return fetcher->present(underRoot ? inside : file);
 }
 
 bool Engine::loadSceneNow(const std::string& name, std::string* error) {
@@ -91,6 +177,10 @@ bool Engine::loadSceneText(const std::string& text, const std::string& label, st
 
 void Engine::runFrame(float realSeconds) {
     ++time_.frameCount;
+    sceneWait_.shownInGame = false;
+    if (sceneWait_.waiting()) {
+        updateSceneWait(); // what this frame's progress bars show
+    }
     setLogFrame(time_.frameCount);
     const float frameTime = config_.headless ? time_.headlessFrameTime
                                              : std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
@@ -140,7 +230,13 @@ void Engine::runFrame(float realSeconds) {
     store_->saveWaiting();
     if (hasPendingScene_) {
         hasPendingScene_ = false;
-        loadSceneNow(pendingScene_);
+        // The files are planned now, not at the request: the handler that asked may still
+        // have written the choices they depend on after it.
+        beginSceneLoad(pendingScene_, nullptr);
+    } else if (sceneWait_.waiting() && updateSceneWait()) {
+        const std::string scene = sceneWait_.scene;
+        endSceneWait();
+        loadSceneNow(scene);
     }
 }
 

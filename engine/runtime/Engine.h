@@ -6,8 +6,11 @@
 #include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,7 +21,14 @@ class Engine : public EngineContext {
     explicit Engine(EngineConfig config);
     /// An engine with an existing store (tests share one between engines).
     Engine(EngineConfig config, std::unique_ptr<Store> store);
-    ~Engine();
+    ~Engine() override;
+
+    /// The files (relative to the asset folder) a scene needs before it can load, found from
+    /// its data and the stored choices as they are when the load comes due.
+    using ScenePlanner = std::function<std::vector<std::filesystem::path>(const std::string&)>;
+    /// Consulted only when an `AssetFetcher` service is set: a requested load then waits until
+    /// the planned files are present, and an installed scene's next scenes are fetched ahead.
+    void setScenePlanner(ScenePlanner planner) { planner_ = std::move(planner); }
 
     Input& input() { return input_; }
     Store& store() { return *store_; }
@@ -26,6 +36,11 @@ class Engine : public EngineContext {
     /// Loads a scene at once (start-up and tools). False, with one logged error, if the
     /// scene is unknown or its data is bad; the current scene then stays.
     bool loadSceneNow(const std::string& name, std::string* error = nullptr);
+    /// Loads the first scene at start-up: as `loadSceneNow`, except that where files are
+    /// fetched and some of the scene's are missing, it asks for them, returns true and loads
+    /// the scene at the end of the first frame that finds them all (frames before it run on
+    /// an empty world).
+    bool loadFirstScene(const std::string& name, std::string* error = nullptr);
     /// Loads a scene from text (tests), as if it were the file `label`.
     bool loadSceneText(const std::string& text, const std::string& label,
                        std::string* error = nullptr);
@@ -38,12 +53,26 @@ class Engine : public EngineContext {
     /// Hands spare time until `deadline` to the systems (a window's loop between frames).
     void idle(std::chrono::steady_clock::time_point deadline);
 
+    bool assetPresent(const std::filesystem::path& file) const override;
+
   private:
     bool installScene(struct BuiltScene& built, const std::string& name);
+    /// Loads `name` now, or, when some of its files are still to be fetched, asks for them and
+    /// holds the load (replacing any load held before). False only for a load that failed.
+    bool beginSceneLoad(const std::string& name, std::string* error);
+    /// Brings the held load's progress up to date; true once every file is present.
+    bool updateSceneWait();
+    void endSceneWait();
+    /// Asks, with low urgency, for the files of the scenes `scene` leads to.
+    void fetchNextScenes(const std::string& scene);
 
     Input input_;
     std::unique_ptr<Store> store_;
     float physicsAccumulator_ = 0.0f;
+    ScenePlanner planner_;
+    /// The held load's files that were missing when the wait began, and those still missing.
+    std::vector<std::filesystem::path> waitFiles_;
+    std::vector<std::filesystem::path> waitMissing_;
 };
 
 /// Registers the engine's own component types (sprites, bodies, UI, …) once per process.

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LoadProgress.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreenLocator.h"
@@ -23,6 +24,7 @@ void registerUiComponents() {
     Image::reflect(registry.add<Image>("Image"));
     Button::reflect(registry.add<Button>("Button"));
     Text::reflect(registry.add<Text>("Text"));
+    LoadProgress::reflect(registry.add<LoadProgress>("LoadProgress"));
 }
 
 void installUiSystem(EngineContext& engine, const Input& input) {

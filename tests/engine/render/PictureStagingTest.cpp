@@ -7,6 +7,8 @@
 #include "engine/render/ScenePictures.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
+#include "support/FakeAssetFetcher.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
@@ -257,6 +259,43 @@ TEST_F(PictureStagingTest, APictureTooLargeForTheSpareTimeDoesNotHoldUpTheOthers
     game_->idle(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
     EXPECT_FALSE(cache().holds(sprite("huge")));
     EXPECT_TRUE(cache().holds(sprite("portraitA"))) << "decoded past the one that did not fit";
+}
+
+TEST_F(PictureStagingTest, PicturesWhoseFilesHaveNotArrivedAreNotTriedAhead) {
+    addScene("Menu", menuScene("Menu"));
+    addScene("Fight", R"({"scene": "Fight", "objects": [], "arena": "arena",
+        "fighters": ["portraitA", "portraitB"]})");
+    // The menu's first visit picks a portrait, which is remembered for its next visit.
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    game_->world().findPath("/Canvas/Back")->getComponent<engine::Image>()->sprite =
+        &sprite("portraitB");
+    game_->runFrames(1);
+    game_->system<engine::RenderSystem>()->dropTextures();
+
+    // Now in a build that fetches its files: only the menu's own have arrived.
+    auto fetcher = std::make_shared<testing_support::FakeAssetFetcher>(
+        testing_support::FakeAssetFetcher::Files{"menu.png", "button.png", "panel.png"});
+    game_->setService<engine::AssetFetcher>(fetcher);
+    const auto aside = folder_.path() / "aside";
+    std::filesystem::create_directory(aside);
+    for (const char* file : {"arena.png", "portraitA.png", "portraitB.png"}) {
+        std::filesystem::rename(folder_.path() / file, aside / file);
+    }
+    testing_support::LogCapture log;
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_TRUE(cache().holds(sprite("panel")));
+    for (const char* name : {"arena", "portraitA", "portraitB"}) {
+        EXPECT_FALSE(cache().holds(sprite(name))) << name;
+    }
+    EXPECT_TRUE(log.lines(engine::LogLevel::Error).empty())
+        << log.lines(engine::LogLevel::Error).front();
+
+    std::filesystem::rename(aside / "arena.png", folder_.path() / "arena.png");
+    fetcher->arrive("arena.png");
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_TRUE(cache().holds(sprite("arena"))) << "decoded ahead once it came";
 }
 
 } // namespace
