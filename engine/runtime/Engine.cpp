@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/render/ScenePictures.h"
+#include "engine/runtime/SceneFiles.h"
 #include "engine/services/AssetFetcher.h"
 #include "engine/storage/Store.h"
 
@@ -29,6 +29,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Store> store)
             config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile, journal);
     }
     registerEngineComponents();
+    planner_ = [this](const std::string& scene) { return sceneFiles(*this, scene); };
 }
 
 Engine::~Engine() {
@@ -123,7 +124,7 @@ void Engine::fetchNextScenes(const std::string& scene) {
         return;
     }
     std::vector<std::filesystem::path> files;
-    for (const std::string& next : readScenePlan(*assets_, scene).nextScenes) {
+    for (const std::string& next : nextScenes(*this, scene)) {
         for (auto& file : planner_(next)) {
             if (std::find(files.begin(), files.end(), file) == files.end()) {
                 files.push_back(std::move(file));

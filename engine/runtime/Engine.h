@@ -28,6 +28,7 @@ class Engine : public EngineContext {
     using ScenePlanner = std::function<std::vector<std::filesystem::path>(const std::string&)>;
     /// Consulted only when an `AssetFetcher` service is set: a requested load then waits until
     /// the planned files are present, and an installed scene's next scenes are fetched ahead.
+    /// `sceneFiles` (engine/runtime/SceneFiles.h) unless set; an empty planner plans nothing.
     void setScenePlanner(ScenePlanner planner) { planner_ = std::move(planner); }
 
     Input& input() { return input_; }

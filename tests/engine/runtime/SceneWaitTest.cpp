@@ -2,6 +2,7 @@
 // runs: the running scene goes on, the newest request wins, a failed fetch keeps the wait,
 // and the scenes a loaded scene leads to are asked for ahead. Without a fetcher nothing waits.
 #include "engine/core/Assets.h"
+#include "engine/runtime/SceneFiles.h"
 #include "support/FakeAssetFetcher.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -164,6 +165,16 @@ TEST(SceneWaitStartTest, TheFirstSceneWaitsForItsFilesToo) {
     fetcher->arrive("art/menu.png");
     game->runFrame();
     EXPECT_EQ(game->activeSceneName(), "Menu");
+}
+
+TEST(SceneWaitStartTest, TheScenesOwnFilesAreWaitedForUnlessAPlannerIsSet) {
+    auto game = testing_support::makeEngine(testing_support::builtAssets());
+    auto fetcher = std::make_shared<testing_support::FakeAssetFetcher>();
+    game->setService<engine::AssetFetcher>(fetcher);
+    ASSERT_TRUE(game->loadFirstScene("Settings"));
+    const Files planned = engine::sceneFiles(*game, "Settings");
+    ASSERT_FALSE(planned.empty());
+    EXPECT_EQ(fetcher->asked(Urgency::Now), planned);
 }
 
 } // namespace
