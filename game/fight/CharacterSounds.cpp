@@ -9,7 +9,6 @@
 #include "game/fight/TutorialManager.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
-#include "game/shell/Roster.h"
 
 namespace game {
 

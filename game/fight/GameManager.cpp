@@ -17,7 +17,6 @@
 #include "game/fight/MatchChoice.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
-#include "game/shell/Roster.h"
 #include "game/shell/Sounds.h"
 
 #include <algorithm>

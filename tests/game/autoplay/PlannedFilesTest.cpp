@@ -26,35 +26,61 @@ using autoplay_testing::AutoplayWorld;
 using autoplay_testing::FightChoice;
 using Plan = std::vector<fs::path>;
 
-/// The build's asset folder with only `plan`'s pictures and clips among its own, linked.
-class StagedAssets {
-  public:
-    explicit StagedAssets(const Plan& plan) {
-        const fs::path built = testing_support::builtAssets();
-        std::set<fs::path> media;
-        {
+/// The build's pictures and clips, and the folders that hold them, read once.
+struct BuiltMedia {
+    std::set<fs::path> files;   ///< relative to the asset folder
+    std::set<fs::path> folders; ///< every folder above one of them
+
+    static const BuiltMedia& get() {
+        static const BuiltMedia media = [] {
+            BuiltMedia m;
+            const fs::path built = testing_support::builtAssets();
             const engine::Assets library(built);
+            std::vector<fs::path> all;
             for (const engine::Sprite* s : library.sprites()) {
-                media.insert(s->file.lexically_relative(built));
+                all.push_back(s->file);
             }
             for (const engine::AudioClip* c : library.clips()) {
-                media.insert(c->file.lexically_relative(built));
+                all.push_back(c->file);
             }
-        }
-        const std::set<fs::path> wanted(plan.begin(), plan.end());
-        for (const auto& entry : fs::recursive_directory_iterator(built)) {
-            const fs::path relative = entry.path().lexically_relative(built);
-            if (!entry.is_regular_file() || (media.count(relative) && !wanted.count(relative))) {
-                continue;
+            for (const fs::path& file : all) {
+                const fs::path relative = file.lexically_relative(built);
+                m.files.insert(relative);
+                for (fs::path up = relative.parent_path(); !up.empty(); up = up.parent_path()) {
+                    m.folders.insert(up);
+                }
             }
-            fs::create_directories((folder_.path() / relative).parent_path());
-            fs::create_symlink(entry.path(), folder_.path() / relative);
-        }
+            return m;
+        }();
+        return media;
     }
+};
+
+/// The build's asset folder with only `plan`'s pictures and clips among its own. Folders that
+/// hold no picture or clip are linked whole; the others are made, with their other files and
+/// the planned pictures and clips linked one by one.
+class StagedAssets {
+  public:
+    explicit StagedAssets(const Plan& plan) : wanted_(plan.begin(), plan.end()) { stage({}); }
     const fs::path& path() const { return folder_.path(); }
 
   private:
+    void stage(const fs::path& relative) {
+        const BuiltMedia& media = BuiltMedia::get();
+        const fs::path built = testing_support::builtAssets();
+        for (const auto& entry : fs::directory_iterator(built / relative)) {
+            const fs::path inner = relative / entry.path().filename();
+            if (entry.is_directory() && media.folders.count(inner)) {
+                fs::create_directory(folder_.path() / inner);
+                stage(inner);
+            } else if (!media.files.count(inner) || wanted_.count(inner)) {
+                fs::create_symlink(entry.path(), folder_.path() / inner);
+            }
+        }
+    }
+
     testing_support::TempFolder folder_;
+    std::set<fs::path> wanted_;
 };
 
 /// Keeps the clips it was asked to play in the last frame.
@@ -258,6 +284,21 @@ INSTANTIATE_TEST_SUITE_P(Fights, PlannedFightTest,
                                                                            : "FreeFight");
                          });
 
+TEST(PlannedFightChoicesTest, StoredIndicesOutsideTheListsPlanTheFirstEntriesTheFightFallsBackTo) {
+    AutoplayWorld planner;
+    FightChoice c;
+    c.fighter = 40;
+    c.opponent = -3;
+    c.arena = 25;
+    storeChoices(planner, c);
+    const PlanParts parts = partsOf(engine::sceneFiles(planner.e(), "GameScene"));
+    const std::string first = rosterName(0);
+    EXPECT_EQ(parts.fighters, std::set<std::string>{first});
+    EXPECT_EQ(parts.arenas, std::set<std::string>{"arena_00.png"});
+    EXPECT_EQ(parts.voices, (std::set<std::string>{first + "_lose.ogg", first + "_open.ogg",
+                                                   first + "_win.ogg"}));
+}
+
 /// What the menus may have stored when a scene opens.
 struct StoredState {
     const char* name;
@@ -292,12 +333,9 @@ TEST(PlannedScenesTest, EveryOtherSceneOnItsPlannedFilesReadsNothingMissing) {
         }
         for (const StoredState& state : storedStates()) {
             SCOPED_TRACE(scene + ", " + state.name);
-            Plan plan;
-            {
-                AutoplayWorld planner;
-                state.apply(planner);
-                plan = engine::sceneFiles(planner.e(), scene);
-            }
+            AutoplayWorld stored;
+            state.apply(stored);
+            const Plan plan = engine::sceneFiles(library, stored.store(), scene);
             StagedRun run(plan, 1);
             AutoplayWorld& w = run.world();
             state.apply(w);
