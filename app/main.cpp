@@ -74,8 +74,7 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.seed = cmd.seed.value_or(cmd.headless ? 1 : wallSeed);
 
-    // On the heap: in a browser, run() hands the frames to the page and never returns, and
-    // this function's stack is then reused while the engine and the platform live on.
+    // On the heap, so that a browser's frames can keep them once this function is left.
     auto engineOwner = std::make_unique<engine::Engine>(config);
     engine::Engine& game = *engineOwner;
     game::registerGameComponents();
@@ -120,6 +119,11 @@ int runGame(const CommandLine& cmd, const char* argv0) {
                 game.runFrame();
             }
         }
+    } else if (platform->framesOutliveRun()) {
+        // The stack is unwound past this function (destructors run on the way) while the page
+        // goes on calling the frames: the engine and the platform live as long as the page.
+        engineOwner.release();
+        platform.release()->run(game, cmd.frames ? *cmd.frames : -1);
     } else {
         platform->run(game, cmd.frames ? *cmd.frames : -1);
     }

@@ -10,9 +10,13 @@ set(BB_WEB_PREFIX "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
 list(PREPEND CMAKE_FIND_ROOT_PATH "${BB_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${BB_WEB_PREFIX}")
 
-# The browser build is tuned for download size: every byte is fetched by a phone.
-add_compile_options(-Oz -fexceptions)
-add_link_options(-Oz -fexceptions)
+# The browser build is tuned for download size: every byte is fetched by a phone. Exceptions
+# are WebAssembly's own (Debian's emscripten ships their C++ library as the "-except" variant):
+# emscripten's JavaScript-based ones wrap every call that may throw in a trip through
+# JavaScript, about a tenth of a fight frame, and 27 KB of the brotli-compressed wasm. Every
+# C++ library linked in (Box2D) must be built the same way (scripts/web-deps.sh).
+add_compile_options(-Oz -fwasm-exceptions)
+add_link_options(-Oz -fwasm-exceptions)
 
 # The engine's and the game's CMake files are shared with the native build, which names its
 # libraries as the host finds them (SDL2::SDL2, PkgConfig::SDL2_TTF, SQLite::SQLite3 ...). Here

@@ -31,7 +31,8 @@ binary_of() {
 # A library whose build recipe below changes gets a new recipe mark, so caches build it again.
 recipe_of() {
     case "$1" in
-    freetype) echo "-tt-only" ;;
+    freetype) echo "-tt-only-wasm-eh" ;;
+    box2d) echo "-wasm-eh" ;;
     esac
 }
 stamp_of() { echo "$prefix/.built-$1-$(version_of "$(binary_of "$1")")$(recipe_of "$1")"; }
@@ -79,7 +80,9 @@ export NODE_PATH=/usr/share/nodejs
 # Only the wasm prefix may answer pkg-config: the host's .pc files point at native headers.
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
 export PKG_CONFIG_PATH=
-flags="-Oz -fexceptions"
+# WebAssembly exceptions, as the game is built (cmake/Web.cmake): code built for the other kind
+# does not link with it.
+flags="-Oz -fwasm-exceptions"
 cmake_common=(-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix"
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
     "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags")

@@ -16,6 +16,10 @@ class Platform {
     virtual ~Platform() = default;
     /// Runs frames until the game quits (or `frames` frames when not negative).
     virtual void run(Engine& engine, long frames) = 0;
+    /// Whether the frames go on after run() has left its caller: a browser's run() hands them
+    /// to the page and unwinds the stack to give the page back its event loop. The engine and
+    /// the platform must then outlive their owner's scope, so the owner lets go of both.
+    virtual bool framesOutliveRun() const { return false; }
 };
 
 /// What this build's platform asks of the engine before the engine is made: the browser

@@ -46,9 +46,9 @@ class WebPlatform : public SdlWindowPlatform {
   public:
     using SdlWindowPlatform::SdlWindowPlatform;
 
-    /// Hands the frames to the browser and never returns: the page lives on after main().
-    /// Everything the frames use must outlive this call's stack, which the caller keeps on the
-    /// heap.
+    /// Hands the frames to the browser and never returns: the page lives on after main(), and
+    /// the stack is unwound past the caller (running its destructors, as native WebAssembly
+    /// exceptions do).
     void run(Engine& game, long frames) override {
         runningGame = &game;
         framesLeft_ = frames;
@@ -56,6 +56,8 @@ class WebPlatform : public SdlWindowPlatform {
         emscripten_set_visibilitychange_callback(this, false, &WebPlatform::visibilityChanged);
         emscripten_set_main_loop_arg(&WebPlatform::browserFrame, this, 0, true);
     }
+
+    bool framesOutliveRun() const override { return true; }
 
   protected:
     void installServices() override {
