@@ -3,19 +3,23 @@
 // pictures and clips engine::sceneFiles lists for the scene with the store as the menus left
 // it, as a build that downloads its files fetches them. The real scene then runs on that folder:
 // a whole fight with the bot playing to its end panel (campaign and free fight, sound on), and
-// every other scene for a few frames. Every picture on any object of the world, each frame, and
-// every clip the mixer is asked to play must have its file there.
+// every other scene for a few frames, drawn by a software renderer. Every picture on any object
+// of the world, each frame, and every clip the mixer is asked to play must have its file there,
+// and nothing may log an error (a picture the drawing could not read is one).
 #include "AutoplayWorld.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/ScenePictures.h"
 #include "engine/runtime/SceneFiles.h"
 #include "game/fight/MatchChoice.h"
 #include "game/shell/Roster.h"
 #include "support/TempFolder.h"
 
+#include <SDL2/SDL.h>
 #include <functional>
 #include <set>
 
@@ -97,6 +101,28 @@ class ClipRecorder : public engine::AudioMixer {
     std::set<const engine::AudioClip*> lastFrame;
 };
 
+/// A small software renderer, so that the frames are drawn and every picture shown is decoded
+/// from its file, as in a window.
+class SurfaceTarget : public engine::RenderTarget {
+  public:
+    SurfaceTarget()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGB888)),
+          renderer_(SDL_CreateSoftwareRenderer(surface_)) {}
+    ~SurfaceTarget() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    SurfaceTarget(const SurfaceTarget&) = delete;
+    SurfaceTarget& operator=(const SurfaceTarget&) = delete;
+    SDL_Renderer* renderer() override { return renderer_; }
+    int width() const override { return 320; }
+    int height() const override { return 180; }
+
+  private:
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+};
+
 /// A scene run on a staged folder, with what it showed or played that was not there.
 class StagedRun {
   public:
@@ -104,7 +130,14 @@ class StagedRun {
         auto recorder = std::make_unique<ClipRecorder>();
         clips_ = recorder.get();
         world_.e().system<engine::AudioSystem>()->setMixer(std::move(recorder));
+        world_.e().setService<engine::RenderTarget>(target_);
     }
+    ~StagedRun() {
+        world_.e().system<engine::RenderSystem>()->dropTextures();
+        world_.e().setService<engine::RenderTarget>(nullptr);
+    }
+    StagedRun(const StagedRun&) = delete;
+    StagedRun& operator=(const StagedRun&) = delete;
 
     AutoplayWorld& world() { return world_; }
 
@@ -136,6 +169,7 @@ class StagedRun {
   private:
     StagedAssets staged_;
     AutoplayWorld world_;
+    std::shared_ptr<SurfaceTarget> target_ = std::make_shared<SurfaceTarget>();
     ClipRecorder* clips_ = nullptr;
     std::set<const engine::AudioClip*> played_;
     std::set<std::string> missing_;
@@ -342,18 +376,20 @@ TEST(PlannedScenesTest, EveryOtherSceneOnItsPlannedFilesReadsNothingMissing) {
             std::string error;
             ASSERT_TRUE(w.e().loadSceneNow(scene, &error)) << error;
             // A scene that moves on by itself (the film to the menu) is followed no further: the
-            // next scene's files are that scene's plan.
+            // frame that loads the next scene reads that scene's plan.
+            std::vector<std::string> errors = w.errors();
             run.look();
             for (int f = 0; f < 60; ++f) {
                 w.e().runFrames(1);
                 if (w.e().activeSceneName() != scene) {
                     break;
                 }
+                errors = w.errors();
                 run.look();
             }
             EXPECT_EQ(run.missing(), std::set<std::string>{})
                 << "read but not planned:" << joined(run.missing());
-            EXPECT_TRUE(w.errors().empty()) << "first error: " << w.errors().front();
+            EXPECT_TRUE(errors.empty()) << "first error: " << errors.front();
         }
     }
 }
