@@ -295,12 +295,21 @@
   }
 
   // ---- start: loading, then one tap that brings full screen, sound and the game ----
+  // The game's main() runs as soon as the code and the first package are in: it opens the
+  // store, reads the assets and loads the first scene behind "Tap to play", while the player
+  // reaches for the button. Its frames wait for the tap (Module.bbWeb.waitingForTap), which
+  // the film and the sound need.
   let started = false;
   function progress(done, total) {
     $('progress-bar').style.width = (total ? Math.round((100 * done) / total) : 0) + '%';
   }
   function ready() {
     progress(1, 1);
+    try {
+      Module.callMain(gameArguments());
+    } catch (e) {
+      if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
+    }
     $('status').textContent = '';
     $('play').hidden = false;
     window.bbReady = true;
@@ -327,11 +336,6 @@
     $('start').hidden = true;
     canvas.focus();
     if (store.memory) notice(memoryText, null, 10);
-    try {
-      Module.callMain(gameArguments());
-    } catch (e) {
-      if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
-    }
     resumeSound();
   });
   // Later taps keep the game full screen after the player left it.
@@ -344,6 +348,7 @@
       openUrl: (url) => { window.open(url, '_blank', 'noopener'); },
       playFilm,
       filmPlaying: () => filmOn,
+      waitingForTap: () => !started,
       syncStore: queueSync,
       missingAssets: bbFetcher.missingAssets,
       fetchAssets: bbFetcher.fetchAssets,

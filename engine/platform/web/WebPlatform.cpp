@@ -33,6 +33,10 @@ constexpr double kShortestPeriodMs = 1000.0 / 240.0;
 /// The running game, for the page's bbDump() (bug reports and the browser tests).
 Engine* runningGame = nullptr;
 
+/// Whether the page still shows "Tap to play".
+EM_JS(int, bb_web_waiting_for_tap, (), { return Module.bbWeb.waitingForTap() ? 1 : 0; });
+bool waitingForTap() { return bb_web_waiting_for_tap() != 0; }
+
 /// What bb_frame_stats() reports.
 struct FrameStats {
     long frames = 0;
@@ -89,6 +93,15 @@ class WebPlatform : public SdlWindowPlatform {
         last_ = now;
         if (WebVideoPlayer::playing()) {
             // The film holds the game, as on the desktop; its time does not count.
+            return;
+        }
+        if (waitingForTap()) {
+            // The game is set up behind "Tap to play" while the player reaches for it; its
+            // first frame waits for the tap, which the film and the sound need. The time left
+            // of each refresh decodes the first scenes' pictures ahead.
+            engine().idle(std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(static_cast<long>(
+                              (kLongestPeriodMs - kSpareMarginMs) * 1000.0)));
             return;
         }
         frame(static_cast<float>(gapMs / 1000.0));
