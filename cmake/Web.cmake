@@ -35,6 +35,11 @@ add_library(PkgConfig::SDL2_TTF INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2_TTF INTERFACE SDL2_ttf::SDL2_ttf-static freetype)
 add_library(PkgConfig::SDL2_IMAGE INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2_IMAGE INTERFACE SDL2_image::SDL2_image-static)
+# Only libwebp's decoding library is built for the browser (scripts/web-deps.sh).
+add_library(PkgConfig::WEBP STATIC IMPORTED)
+set_target_properties(PkgConfig::WEBP PROPERTIES
+    IMPORTED_LOCATION "${BB_WEB_PREFIX}/lib/libwebpdecoder.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${BB_WEB_PREFIX}/include")
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES
     IMPORTED_LOCATION "${BB_WEB_PREFIX}/lib/libsqlite3.a"

@@ -6,10 +6,10 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libwebp-dev
     libbox2d-dev libsqlite3-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfontconfig-dev espeak-ng pngquant fonttools
+    libcairo2-dev libfontconfig-dev espeak-ng fonttools
     libvorbis-dev libstb-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
     fonts-dejavu-core

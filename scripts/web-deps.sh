@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType, Box2D,
-# SQLite) as WebAssembly from Debian's own source packages, into a cache folder inside the
+# SQLite, libwebp's decoder) as WebAssembly from Debian's own source packages, into a cache folder inside the
 # build folder. A later run finds each library's stamp and builds nothing again; a library
 # whose Debian version changed is built anew.
 #
@@ -17,7 +17,7 @@ jobs="${BB_JOBS:-$(nproc)}"
 mkdir -p "$prefix" "$src"
 
 # Source package name and the library it gives, in build order (FreeType before SDL2_ttf).
-packages=(libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3)
+packages=(libsdl2 freetype libsdl2-ttf libsdl2-image box2d sqlite3 libwebp)
 
 version_of() { apt-cache show "$1" 2>/dev/null | awk '/^Version:/ {print $2; exit}'; }
 binary_of() {
@@ -25,6 +25,7 @@ binary_of() {
     libsdl2) echo libsdl2-dev ;; freetype) echo libfreetype-dev ;;
     libsdl2-ttf) echo libsdl2-ttf-dev ;; libsdl2-image) echo libsdl2-image-dev ;;
     box2d) echo libbox2d-dev ;; sqlite3) echo libsqlite3-dev ;;
+    libwebp) echo libwebp-dev ;;
     esac
 }
 
@@ -33,6 +34,7 @@ recipe_of() {
     case "$1" in
     freetype) echo "-tt-only-wasm-eh" ;;
     box2d) echo "-wasm-eh" ;;
+    libwebp) echo "-O2" ;;
     esac
 }
 stamp_of() { echo "$prefix/.built-$1-$(version_of "$(binary_of "$1")")$(recipe_of "$1")"; }
@@ -139,6 +141,29 @@ build_sqlite() {
         cp "$work/sqlite3.h" "$prefix/include/"
 }
 
+build_libwebp() {
+    # Only the decoding library (no encoder, tools, demuxer or threads): the game only reads
+    # pictures. Its two public headers and the archive are installed by hand, since the
+    # project's install step would build everything else first. Built for speed, not size:
+    # at -O2 a full-screen picture decodes in about 19 ms instead of 66 ms at -Oz, for 15 KB
+    # more of the gzipped wasm (docs/art.md). No SIMD: older phone browsers refuse a module
+    # that uses it.
+    local dir
+    dir="$(source_dir libwebp)"
+    local work="$root/work/libwebp"
+    rm -rf "$work"
+    emcmake cmake -S "$dir" -B "$work" "${cmake_common[@]}" -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_C_FLAGS=-O2" "-DCMAKE_C_FLAGS_RELEASE=-DNDEBUG" -DWEBP_USE_THREAD=OFF \
+        -DWEBP_ENABLE_SIMD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+        -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
+        -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF \
+        -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF >"$root/libwebp.log" 2>&1
+    cmake --build "$work" --target webpdecoder -j "$jobs" >>"$root/libwebp.log" 2>&1
+    mkdir -p "$prefix/include/webp" "$prefix/lib"
+    cp "$dir/src/webp/decode.h" "$dir/src/webp/types.h" "$prefix/include/webp/"
+    cp "$work/libwebpdecoder.a" "$prefix/lib/"
+}
+
 for p in "${needed[@]}"; do
     echo "web libraries: building $p (log: $root/$p.log)" >&2
     case "$p" in
@@ -167,6 +192,9 @@ for p in "${needed[@]}"; do
         ;;
     sqlite3)
         build_sqlite
+        ;;
+    libwebp)
+        build_libwebp
         ;;
     esac
     touch "$(stamp_of "$p")"

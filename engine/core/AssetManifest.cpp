@@ -47,7 +47,7 @@ bool insideFolder(const fs::path& path, const std::string& folder) {
 
 bool readPicture(const std::string& key, const Json& entry, AssetManifest::Picture& out) {
     const fs::path path(key);
-    if (!entry.is_object() || !insideFolder(path, "art") || path.extension() != ".png") {
+    if (!entry.is_object() || !insideFolder(path, "art") || !isPictureFile(path)) {
         return false;
     }
     out.sprite.name = path.stem().string();

@@ -36,7 +36,7 @@ struct AssetManifest {
         std::uintmax_t bytes = 0;
         AudioClip clip; ///< its `file` relative to the asset folder
     };
-    /// By path relative to the asset folder ("art/arenas/arena_00.png").
+    /// By path relative to the asset folder ("art/arenas/arena_00.webp").
     std::map<std::filesystem::path, Picture> pictures;
     std::map<std::filesystem::path, Clip> clips;
 };

@@ -45,16 +45,70 @@ void eachFile(const fs::path& dir, std::initializer_list<const char*> extensions
 
 } // namespace
 
-bool checkPngHeader(const unsigned char* bytes, std::size_t size, int& width, int& height,
-                    std::string& why) {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 24 || std::memcmp(bytes, signature, 8) != 0 ||
-        std::memcmp(bytes + 12, "IHDR", 4) != 0) {
-        why = "not a PNG picture";
+namespace {
+
+std::uint32_t readLittleEndian(const unsigned char* p, int count) {
+    std::uint32_t v = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        v = (v << 8) | p[i];
+    }
+    return v;
+}
+
+/// A WebP's size from its first chunk: a lossy frame ("VP8 "), a lossless one ("VP8L") or the
+/// extended header ("VP8X", with transparency or other chunks in front of the frame).
+bool readWebPSize(const unsigned char* bytes, std::size_t size, std::uint32_t& w,
+                  std::uint32_t& h) {
+    if (size >= 30 && std::memcmp(bytes + 12, "VP8 ", 4) == 0) {
+        static const unsigned char startCode[3] = {0x9d, 0x01, 0x2a};
+        if (std::memcmp(bytes + 23, startCode, 3) != 0) {
+            return false;
+        }
+        w = readLittleEndian(bytes + 26, 2) & 0x3fff;
+        h = readLittleEndian(bytes + 28, 2) & 0x3fff;
+        return true;
+    }
+    if (size >= 25 && std::memcmp(bytes + 12, "VP8L", 4) == 0) {
+        if (bytes[20] != 0x2f) {
+            return false;
+        }
+        const std::uint32_t bits = readLittleEndian(bytes + 21, 4);
+        w = (bits & 0x3fff) + 1;
+        h = ((bits >> 14) & 0x3fff) + 1;
+        return true;
+    }
+    if (size >= 30 && std::memcmp(bytes + 12, "VP8X", 4) == 0) {
+        w = readLittleEndian(bytes + 24, 3) + 1;
+        h = readLittleEndian(bytes + 27, 3) + 1;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isPictureFile(const fs::path& file) {
+    const fs::path extension = file.extension();
+    return extension == ".webp" || extension == ".png";
+}
+
+bool checkPictureHeader(const unsigned char* bytes, std::size_t size, PictureFormat& format,
+                        int& width, int& height, std::string& why) {
+    static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    if (size >= 24 && std::memcmp(bytes, pngSignature, 8) == 0 &&
+        std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        format = PictureFormat::Png;
+        w = readBigEndian32(bytes + 16);
+        h = readBigEndian32(bytes + 20);
+    } else if (size >= 16 && std::memcmp(bytes, "RIFF", 4) == 0 &&
+               std::memcmp(bytes + 8, "WEBP", 4) == 0 && readWebPSize(bytes, size, w, h)) {
+        format = PictureFormat::WebP;
+    } else {
+        why = "neither a PNG nor a WebP picture";
         return false;
     }
-    const std::uint32_t w = readBigEndian32(bytes + 16);
-    const std::uint32_t h = readBigEndian32(bytes + 20);
     if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) ||
         h > static_cast<std::uint32_t>(kMaxPictureSide)) {
         why = std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
@@ -74,11 +128,13 @@ Sprite pictureFromHeader(const fs::path& file) {
     Sprite s;
     s.name = file.stem().string();
     s.file = file;
-    unsigned char header[24] = {};
+    unsigned char header[kPictureHeaderBytes] = {};
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(header), sizeof header);
     std::string why;
-    if (!checkPngHeader(header, static_cast<std::size_t>(in.gcount()), s.width, s.height, why)) {
+    PictureFormat format = PictureFormat::Png;
+    if (!checkPictureHeader(header, static_cast<std::size_t>(in.gcount()), format, s.width,
+                            s.height, why)) {
         s.width = s.height = 0;
         logWarning("picture refused, it draws nothing: " + file.string() + ": " + why);
     }
@@ -165,7 +221,7 @@ void Assets::indexPicturesAndClips(bool useManifest) {
     }
     std::vector<std::string> unlisted;
     for (const auto& [path, entry] :
-         merged(filesUnder(root_, "art", {".png"}), manifest.pictures, "art")) {
+         merged(filesUnder(root_, "art", {".webp", ".png"}), manifest.pictures, "art")) {
         Sprite s;
         if (entry) {
             s = entry->sprite;

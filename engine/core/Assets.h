@@ -15,7 +15,7 @@ namespace engine {
 
 class Object;
 
-/// A picture (PNG).
+/// A picture (PNG or WebP).
 struct Sprite {
     std::string name;
     std::filesystem::path file;
@@ -51,11 +51,11 @@ struct AudioClip {
 
 class Assets {
   public:
-    /// Indexes the folder: art/**.png, the clips sound/** and voice/** (.ogg or .wav files,
-    /// each read as what its first bytes show), templates/**.json and scenes/*.json. A folder
-    /// that does not exist gives an empty library. Pictures and clips
-    /// come from the folder's asset manifest where it describes them (AssetManifest.h); the
-    /// headers of the others are read, and a missing or out-of-date manifest is logged once.
+    /// Indexes the folder: art/**.webp and art/**.png, the clips sound/** and voice/** (.ogg or
+    /// .wav files, each read as what its first bytes show), templates/**.json and scenes/*.json. A
+    /// folder that does not exist gives an empty library. Pictures and clips come from the folder's
+    /// asset manifest where it describes them (AssetManifest.h); the headers of the others are
+    /// read, and a missing or out-of-date manifest is logged once.
     explicit Assets(std::filesystem::path root);
     /// Whether opening may take pictures and clips from the manifest, or reads every header
     /// (the build writes the manifest from such a library).
@@ -122,9 +122,21 @@ class Assets {
 /// (16000x16000 is a gigabyte) before anything could refuse it.
 constexpr int kMaxPictureSide = 4096;
 
-/// Checks a PNG's first 24 bytes (signature and size) and reads its size. False with `why` set
-/// if it is not a PNG or is larger than kMaxPictureSide either way.
-bool checkPngHeader(const unsigned char* bytes, std::size_t size, int& width, int& height,
-                    std::string& why);
+/// The file formats a picture may have. The library finds both under art/ by stem; the
+/// built art is WebP (docs/art.md says why), test fixtures are mostly PNG.
+enum class PictureFormat { Png, WebP };
+
+/// Whether a file under art/ is a picture, by its name's ending (".webp" or ".png").
+bool isPictureFile(const std::filesystem::path& file);
+
+/// How many of a picture file's first bytes say its format and size (a WebP's extended
+/// header is the longest).
+constexpr std::size_t kPictureHeaderBytes = 30;
+
+/// Checks a picture's first bytes (at most kPictureHeaderBytes are looked at) and reads its
+/// format and size. False with `why` set if it is neither a PNG nor a WebP, or is larger than
+/// kMaxPictureSide either way.
+bool checkPictureHeader(const unsigned char* bytes, std::size_t size, PictureFormat& format,
+                        int& width, int& height, std::string& why);
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <webp/decode.h>
 
 namespace engine {
 namespace {
@@ -33,14 +34,20 @@ bool chunksInside(const unsigned char* bytes, std::size_t size) {
     return false;
 }
 
-} // namespace
-
-SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::string& why) {
-    int width = 0;
-    int height = 0;
-    if (!checkPngHeader(bytes, size, width, height, why)) {
-        return nullptr;
+const char* webpFault(VP8StatusCode status) {
+    switch (status) {
+    case VP8_STATUS_OUT_OF_MEMORY:
+        return "out of memory";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+        return "a WebP feature the game does not read (an animation?)";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+        return "the file is cut short";
+    default:
+        return "the picture's data is damaged";
     }
+}
+
+SDL_Surface* decodePng(const unsigned char* bytes, std::size_t size, std::string& why) {
     if (!chunksInside(bytes, size)) {
         why = "cannot decode: the file ends inside a chunk";
         return nullptr;
@@ -62,18 +69,77 @@ SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::st
     return argb;
 }
 
+/// A WebP straight into the ARGB surface the renderer takes, with unpremultiplied alpha as
+/// SDL blends it: no second copy or conversion as for a PNG.
+SDL_Surface* decodeWebP(const unsigned char* bytes, std::size_t size, int width, int height,
+                        std::string& why) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) {
+        why = "cannot decode: the WebP decoder does not match its header";
+        return nullptr;
+    }
+    VP8StatusCode status = WebPGetFeatures(bytes, size, &config.input);
+    if (status != VP8_STATUS_OK) {
+        why = std::string("cannot decode: ") + webpFault(status);
+        return nullptr;
+    }
+    if (config.input.has_animation) {
+        why = "cannot decode: an animated WebP";
+        return nullptr;
+    }
+    if (config.input.width != width || config.input.height != height) {
+        why = "cannot decode: the header's size is not the picture's";
+        return nullptr;
+    }
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) {
+        why = std::string("cannot decode: ") + SDL_GetError();
+        return nullptr;
+    }
+    // ARGB8888 is a 32-bit word: its bytes in memory are B, G, R, A on a little-endian machine.
+    config.output.colorspace = SDL_BYTEORDER == SDL_LIL_ENDIAN ? MODE_BGRA : MODE_ARGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(argb->pixels);
+    config.output.u.RGBA.stride = argb->pitch;
+    config.output.u.RGBA.size = static_cast<std::size_t>(argb->pitch) * argb->h;
+    status = WebPDecode(bytes, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK) {
+        why = std::string("cannot decode: ") + webpFault(status);
+        SDL_FreeSurface(argb);
+        return nullptr;
+    }
+    return argb;
+}
+
+} // namespace
+
+SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::string& why) {
+    PictureFormat format = PictureFormat::Png;
+    int width = 0;
+    int height = 0;
+    if (!checkPictureHeader(bytes, size, format, width, height, why)) {
+        return nullptr;
+    }
+    return format == PictureFormat::WebP ? decodeWebP(bytes, size, width, height, why)
+                                         : decodePng(bytes, size, why);
+}
+
 SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
+    unsigned char header[kPictureHeaderBytes] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    PictureFormat format = PictureFormat::Png;
     int width = 0;
     int height = 0;
     // The header first: the file's bytes are read only for a picture worth decoding.
-    if (!in || !checkPngHeader(header, sizeof header, width, height, why)) {
+    if (got == 0 || !checkPictureHeader(header, got, format, width, height, why)) {
         why = why.empty() ? "cannot read the file" : why;
         return nullptr;
     }
-    std::vector<unsigned char> bytes(header, header + sizeof header);
+    std::vector<unsigned char> bytes(header, header + got);
     bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return decodePicture(bytes.data(), bytes.size(), why);
 }

@@ -17,7 +17,7 @@ class AssetFetcher {
   public:
     virtual ~AssetFetcher() = default;
 
-    /// Whether `file` (relative to the asset folder, e.g. "art/arenas/arena_03.png") can be
+    /// Whether `file` (relative to the asset folder, e.g. "art/arenas/arena_03.webp") can be
     /// read now.
     virtual bool present(const std::filesystem::path& file) const = 0;
 

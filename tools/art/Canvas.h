@@ -10,8 +10,9 @@ class Canvas {
   public:
     /// A transparent canvas of the given size in pixels.
     Canvas(int width, int height);
-    /// Loads a PNG written earlier (contact sheet); throws when it cannot be read.
-    static Canvas fromPng(const std::string& path);
+    /// Loads a picture written earlier, WebP or PNG (contact sheet); throws when it cannot be
+    /// read.
+    static Canvas fromFile(const std::string& path);
     ~Canvas();
     Canvas(Canvas&& other) noexcept;
     Canvas& operator=(Canvas&&) = delete;
@@ -26,6 +27,10 @@ class Canvas {
     /// Writes the canvas as PNG. cairo un-premultiplies the alpha itself, so soft edges keep
     /// their true colour. Throws when the file cannot be written.
     void writePng(const std::string& path) const;
+    /// Writes the canvas as lossy WebP at `quality` (0-100) with lossless transparency, so
+    /// the cut-out edges of fighters and buttons stay exactly as drawn. Throws when it cannot
+    /// be encoded or written.
+    void writeWebP(const std::string& path, float quality) const;
     /// Mirror image left to right (the reversed held weapon).
     Canvas mirrored() const;
 

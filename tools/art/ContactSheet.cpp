@@ -15,7 +15,8 @@ int writeContactSheet(const fs::path& artDir, const fs::path& sheet, const std::
                       int cell) {
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(artDir)) {
-        if (e.is_regular_file() && e.path().extension() == ".png" &&
+        const auto extension = e.path().extension();
+        if (e.is_regular_file() && (extension == ".webp" || extension == ".png") &&
             e.path().stem().string().find(filter) != std::string::npos) {
             files.push_back(e.path());
         }
@@ -35,7 +36,7 @@ int writeContactSheet(const fs::path& artDir, const fs::path& sheet, const std::
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 11);
     for (int i = 0; i < n; ++i) {
-        const Canvas pic = Canvas::fromPng(files[i].string());
+        const Canvas pic = Canvas::fromFile(files[i].string());
         const double x = (i % cols) * cell;
         const double y = (i / cols) * (cell + label);
         const double s =

@@ -18,8 +18,8 @@ void PictureWriter::write(const Canvas& canvas, const std::string& folder,
     }
     const fs::path dir = root_ / folder;
     fs::create_directories(dir);
-    const fs::path file = dir / (stem + ".png");
-    canvas.writePng(file.string());
+    const fs::path file = dir / (stem + ".webp");
+    canvas.writeWebP(file.string(), kPictureQuality);
     bytes_ += fs::file_size(file);
     written_.insert(fs::weakly_canonical(file));
 }
@@ -27,7 +27,8 @@ void PictureWriter::write(const Canvas& canvas, const std::string& folder,
 int PictureWriter::removeStale() const {
     std::vector<fs::path> stale;
     for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".png" &&
+        const fs::path extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".webp" || extension == ".png") &&
             written_.count(fs::weakly_canonical(entry.path())) == 0) {
             stale.push_back(entry.path());
         }

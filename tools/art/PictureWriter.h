@@ -11,15 +11,20 @@
 
 namespace artgen {
 
+/// The WebP quality of the built art: docs/art.md has the sizes, decode times and looks that
+/// chose it (text and outlines stay clean; 80 starts to blur small details).
+constexpr float kPictureQuality = 85;
+
 class PictureWriter {
   public:
     explicit PictureWriter(std::filesystem::path root);
 
-    /// Writes `canvas` as <root>/<folder>/<stem>.png. Throws when the stem was already written
-    /// in this run, in whatever folder.
+    /// Writes `canvas` as <root>/<folder>/<stem>.webp (lossy, at kPictureQuality). Throws when
+    /// the stem was already written in this run, in whatever folder.
     void write(const Canvas& canvas, const std::string& folder, const std::string& stem);
-    /// Deletes PNG files under the root that this run did not write (pictures renamed or
-    /// dropped from the data), so the folder holds exactly the current set.
+    /// Deletes pictures (WebP or PNG) under the root that this run did not write (pictures
+    /// renamed or dropped from the data, or PNGs of an earlier build), so the folder holds
+    /// exactly the current set.
     int removeStale() const;
 
     size_t count() const { return written_.size(); }

@@ -1,7 +1,9 @@
 // Decoding the built art: one arena (opaque, full screen) and one fighter's whole set of
-// parts (small pictures with transparency), from bytes already in memory, so only the PNG
-// decoder and the conversion to 32-bit pixels are timed. BB_BENCH_ART points at another art
-// folder (full-colour pictures straight from the generator) to compare.
+// parts (small pictures with transparency), from bytes already in memory, so only the
+// decoder (WebP or PNG) and the conversion to 32-bit pixels are timed. BB_BENCH_ART points at
+// another art folder (PNGs straight from the generator, or quantised, or another WebP
+// quality) to compare.
+#include "engine/core/Assets.h"
 #include "engine/render/PictureDecoder.h"
 
 #include <SDL.h>
@@ -27,7 +29,7 @@ std::vector<std::string> readAll(const fs::path& folder, std::size_t most) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".png") {
+        if (engine::isPictureFile(entry.path())) {
             files.push_back(entry.path());
         }
     }

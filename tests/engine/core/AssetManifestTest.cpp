@@ -53,20 +53,23 @@ std::string silentWav() {
     return out;
 }
 
-/// A small asset folder: `pictures` copies of two built pictures of different sizes, one clip,
-/// and (unless told not to) its manifest.
+/// A small asset folder: `pictures` copies of two built WebP pictures of different sizes, one
+/// PNG (the built app icon: PNGs under art/ are pictures too), one clip, and (unless told not
+/// to) its manifest.
 class ManifestFolder : public testing::Test {
   protected:
     void make(int pictures, bool withManifest = true) {
         const fs::path art = testing_support::builtAssets() / "art";
-        const std::string small = readFile(art / "effects" / "effect_block.png");
-        const std::string large = readFile(art / "arenas" / "arena_00.png");
+        const std::string small = readFile(art / "effects" / "effect_block.webp");
+        const std::string large = readFile(art / "arenas" / "arena_00.webp");
         ASSERT_FALSE(small.empty());
         ASSERT_FALSE(large.empty());
         for (int i = 0; i < pictures; ++i) {
-            writeFile(root() / "art" / ("p" + std::to_string(100 + i) + ".png"),
+            writeFile(root() / "art" / ("p" + std::to_string(100 + i) + ".webp"),
                       i == 0 ? large : small);
         }
+        writeFile(root() / "art" / "icon.png", readFile(testing_support::builtAssets() / "icons" /
+                                                        "48x48" / "apps" / "ballotbrawl.png"));
         writeFile(root() / "sound" / "hum.wav", silentWav());
         if (withManifest) {
             writeFile(root() / engine::kAssetManifestFile,
@@ -112,7 +115,10 @@ TEST_F(ManifestFolder, AWholeManifestOpensTheLibraryWithoutReadingAHeader) {
     EXPECT_TRUE(log.lines().empty());
     ASSERT_NE(assets.sprite("p100"), nullptr);
     EXPECT_EQ(assets.sprite("p100")->width, 1280);
-    EXPECT_EQ(assets.sprite("p100")->file, root() / "art" / "p100.png");
+    EXPECT_EQ(assets.sprite("p100")->file, root() / "art" / "p100.webp");
+    ASSERT_NE(assets.sprite("icon"), nullptr);
+    EXPECT_EQ(assets.sprite("icon")->height, 48);
+    EXPECT_EQ(assets.sprite("icon")->file, root() / "art" / "icon.png");
     ASSERT_NE(assets.clip("hum"), nullptr);
     EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
     // The samples are still read from the file where the manifest says they start.
@@ -123,22 +129,22 @@ TEST_F(ManifestFolder, AWholeManifestOpensTheLibraryWithoutReadingAHeader) {
 TEST_F(ManifestFolder, FilesNotListedAsTheyAreAreReadWithOneWarning) {
     make(3);
     // p101 changed (now the large picture), p200 is new: both read, one line names the first.
-    fs::copy_file(root() / "art" / "p100.png", root() / "art" / "p101.png",
+    fs::copy_file(root() / "art" / "p100.webp", root() / "art" / "p101.webp",
                   fs::copy_options::overwrite_existing);
-    fs::copy_file(root() / "art" / "p102.png", root() / "art" / "p200.png");
+    fs::copy_file(root() / "art" / "p102.webp", root() / "art" / "p200.webp");
     testing_support::LogCapture log;
     const Assets assets(root());
     EXPECT_EQ(assets.headersRead(), 2u);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.count("asset manifest out of date: 2 files"), 1);
-    EXPECT_EQ(log.count("art/p101.png"), 1);
+    EXPECT_EQ(log.count("art/p101.webp"), 1);
     EXPECT_EQ(assets.sprite("p101")->width, 1280);
     EXPECT_NE(assets.sprite("p200"), nullptr);
 }
 
 TEST_F(ManifestFolder, AListedFileThatIsMissingStaysInTheLibrary) {
     make(3);
-    fs::remove(root() / "art" / "p100.png");
+    fs::remove(root() / "art" / "p100.webp");
     fs::remove(root() / "sound" / "hum.wav");
     testing_support::LogCapture log;
     const Assets assets(root());
@@ -164,6 +170,9 @@ TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLi
         {"a negative width",
          R"({"format": "ballotbrawl-assets 1", "clips": {}, "pictures":
              {"art/p100.png": {"bytes": 1, "width": -5, "height": 10}}})"},
+        {"a picture of a kind the game does not read",
+         R"({"format": "ballotbrawl-assets 1", "clips": {}, "pictures":
+             {"art/p100.bmp": {"bytes": 1, "width": 5, "height": 10}}})"},
         {"a picture outside the folder",
          R"({"format": "ballotbrawl-assets 1", "clips": {}, "pictures":
              {"art/../../p100.png": {"bytes": 1, "width": 5, "height": 10}}})"},
@@ -181,7 +190,7 @@ TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLi
         }
         testing_support::LogCapture log;
         const Assets assets(root());
-        EXPECT_EQ(assets.headersRead(), 21u);
+        EXPECT_EQ(assets.headersRead(), 22u);
         EXPECT_EQ(assets.sprite("p100")->width, 1280);
         EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
         ASSERT_EQ(log.lines().size(), 1u);

@@ -1,4 +1,5 @@
-// PNG loading: any bytes as a picture's file, checked and decoded as the renderer does.
+// Picture loading: any bytes as a picture's file (WebP, PNG or neither), checked and decoded
+// as the renderer does.
 #include "FuzzTarget.h"
 #include "engine/render/PictureDecoder.h"
 
