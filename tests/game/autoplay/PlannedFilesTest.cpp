@@ -328,7 +328,7 @@ TEST(PlannedFightChoicesTest, StoredIndicesOutsideTheListsPlanTheFirstEntriesThe
     const PlanParts parts = partsOf(engine::sceneFiles(planner.e(), "GameScene"));
     const std::string first = rosterName(0);
     EXPECT_EQ(parts.fighters, std::set<std::string>{first});
-    EXPECT_EQ(parts.arenas, std::set<std::string>{"arena_00.png"});
+    EXPECT_EQ(parts.arenas, std::set<std::string>{"arena_00.webp"});
     EXPECT_EQ(parts.voices, (std::set<std::string>{first + "_lose.ogg", first + "_open.ogg",
                                                    first + "_win.ogg"}));
 }
