@@ -12,8 +12,8 @@ mkdir -p "$out"
 export NODE_PATH=/usr/share/nodejs
 if [ ! -e "$out/picture-decode.js" ] || [ bench/wasm/picture-decode.c -nt "$out/picture-decode.js" ] ||
     [ "$prefix/lib/libwebpdecoder.a" -nt "$out/picture-decode.js" ]; then
-    # The same optimisation as the game's own code (cmake/Web.cmake).
-    emcc -Oz -fexceptions bench/wasm/picture-decode.c -I"$prefix/include" \
+    # Optimised for size as the game's own code is (cmake/Web.cmake); libwebp as it is built.
+    emcc -Oz bench/wasm/picture-decode.c -I"$prefix/include" \
         -I"$prefix/include/SDL2" "$prefix/lib/libSDL2_image.a" "$prefix/lib/libSDL2.a" \
         "$prefix/lib/libwebpdecoder.a" -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 \
         -sENVIRONMENT=node -o "$out/picture-decode.js"
