@@ -1,5 +1,6 @@
 #include "tools/art/Canvas.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -113,8 +114,8 @@ void Canvas::writeWebP(const std::string& path, float quality) const {
         for (int x = 0; x < width_ * 4; x += 4) {
             const unsigned a = row[x + 3];
             for (int c = 0; c < 3; ++c) {
-                out[x + c] =
-                    a == 0 ? 0 : static_cast<std::uint8_t>((row[x + c] * 255u + a / 2) / a);
+                const unsigned value = a == 0 ? 0 : (row[x + c] * 255u + a / 2) / a;
+                out[x + c] = static_cast<std::uint8_t>(std::min(value, 255u));
             }
             out[x + 3] = static_cast<std::uint8_t>(a);
         }
