@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_ttf, SDL2_image, FreeType, Box2D,
 # SQLite, libwebp's decoder) as WebAssembly from Debian's own source packages, into a cache
-# folder inside the build folder. A later run finds each library's stamp and builds nothing again; a library
-# whose Debian version changed is built anew.
+# folder inside the build folder. A later run finds each library's stamp and builds nothing
+# again; a library whose Debian version changed is built anew.
 #
 #   scripts/web-deps.sh [PREFIX]      (default: build/web-deps)
 #
