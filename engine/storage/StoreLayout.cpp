@@ -16,6 +16,14 @@ const char* const kCreateTable = "CREATE TABLE IF NOT EXISTS preferences("
                                  "real_value REAL,"
                                  "text_value TEXT) WITHOUT ROWID";
 
+// SQLite keeps the statement from its name on, after "CREATE TABLE" ("IF NOT EXISTS" goes).
+const char* const kTableAsStored = "CREATE TABLE preferences("
+                                   "key TEXT PRIMARY KEY NOT NULL,"
+                                   "kind INTEGER NOT NULL,"
+                                   "int_value INTEGER,"
+                                   "real_value REAL,"
+                                   "text_value TEXT) WITHOUT ROWID";
+
 namespace {
 
 constexpr const char* kTable = "preferences";
@@ -34,18 +42,6 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The text SQLite keeps in its schema for our table. SQLite rewrites the start of the
-// statement ("IF NOT EXISTS" goes), so the table is made once in memory and asked.
-std::string ourTableSql() {
-    Database scratch;
-    std::string sql;
-    if (!scratch.open(":memory:") || !scratch.exec(kCreateTable) ||
-        !scratch.queryText("SELECT sql FROM sqlite_master WHERE name = 'preferences'", sql)) {
-        return {};
-    }
-    return sql;
-}
-
 } // namespace
 
 bool check(Database& database, Verdict& verdict, std::string& reason) {
@@ -55,7 +51,6 @@ bool check(Database& database, Verdict& verdict, std::string& reason) {
     if (!schema.valid()) {
         return false;
     }
-    const std::string ours = ourTableSql();
     auto refuse = [&](Verdict found, const std::string& why) {
         // The first unreadable finding decides; the first finding names the reason.
         if (verdict == Verdict::Ours) {
@@ -82,7 +77,7 @@ bool check(Database& database, Verdict& verdict, std::string& reason) {
         } else if (virtualTable) {
             refuse(preferences ? Verdict::ForeignUnreadable : Verdict::ForeignReadable,
                    "it holds a virtual table, '" + name + "'");
-        } else if (preferences && (type != "table" || sql != ours)) {
+        } else if (preferences && (type != "table" || sql != kTableAsStored)) {
             refuse(Verdict::ForeignReadable,
                    "its preferences table is not laid out as this game makes it");
         } else if (type == "index" && lowerCase(schema.columnText(2)) == kTable) {

@@ -17,6 +17,10 @@ namespace storelayout {
 
 /// Makes the preferences table when it is missing.
 extern const char* const kCreateTable;
+/// The text SQLite keeps in its schema for the table kCreateTable makes. Written out rather than
+/// asked of a scratch database at every open: that open and its statement were a tenth of the
+/// browser's start-up work in the store.
+extern const char* const kTableAsStored;
 
 // The numbers written in the kind column. Fixed here rather than taken from the enum, so that
 // reordering Store::Kind can never reinterpret the values in a player's saved file.

@@ -1,6 +1,8 @@
 // Files that pass SQLite's integrity check but are not laid out as the store makes them: a
 // changed preferences table, a view in its place, triggers and other objects this game never
 // makes. Each is moved aside, what can be read from it is kept, and saving goes on.
+#include "engine/storage/StoreLayout.h"
+
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "support/LogCapture.h"
@@ -179,6 +181,17 @@ TEST(StoreLayoutOwnTablesTest, TablesAndIndexesOfTheServicesAreOurs) {
     EXPECT_TRUE(store->persistent());
     EXPECT_EQ(store->getInt("volume"), 3);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The layout check compares against written-out text; a SQLite that kept the statement another
+// way would make every player's file look foreign.
+TEST(StoreLayoutOwnTablesTest, OurTableIsKeptAsTheLayoutCheckExpects) {
+    Database db;
+    ASSERT_TRUE(db.open(":memory:"));
+    ASSERT_TRUE(db.exec(storelayout::kCreateTable));
+    std::string sql;
+    ASSERT_TRUE(db.queryText("SELECT sql FROM sqlite_master WHERE name = 'preferences'", sql));
+    EXPECT_EQ(sql, storelayout::kTableAsStored);
 }
 
 } // namespace
