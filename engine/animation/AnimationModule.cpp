@@ -9,7 +9,7 @@
 namespace engine {
 
 void registerAnimationComponents() {
-    Animator::reflect(TypeRegistry::instance().add<Animator>("Animator"));
+    TypeRegistry::instance().define<Animator>("Animator");
 }
 
 void installAnimationSystem(EngineContext& engine) {

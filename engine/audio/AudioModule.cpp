@@ -7,7 +7,7 @@
 namespace engine {
 
 void registerAudioComponents() {
-    AudioSource::reflect(TypeRegistry::instance().add<AudioSource>("AudioSource"));
+    TypeRegistry::instance().define<AudioSource>("AudioSource");
 }
 
 void installAudioSystem(EngineContext& engine) {

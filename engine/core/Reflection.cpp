@@ -63,6 +63,11 @@ TypeRegistry& TypeRegistry::instance() {
 
 ComponentType& TypeRegistry::addType(const std::string& name, std::type_index cppType,
                                      std::function<std::unique_ptr<Component>()> make) {
+    // A class registered now is no longer waiting to be described.
+    if (const auto waiting = pending_.find(name); waiting != pending_.end()) {
+        pendingByCppType_.erase(waiting->second.cppType);
+        pending_.erase(waiting);
+    }
     auto& slot = types_[name];
     // Registering twice (two engines in one test process) starts the description afresh.
     slot = std::make_unique<ComponentType>();
@@ -72,17 +77,55 @@ ComponentType& TypeRegistry::addType(const std::string& name, std::type_index cp
     return *slot;
 }
 
+void TypeRegistry::addLater(const std::string& name, std::type_index cppType, Make make,
+                            Describe describe) {
+    if (types_.count(name) != 0) {
+        // Registering twice starts the description afresh, as add() does.
+        describe(addType(name, cppType, make));
+        return;
+    }
+    pending_.insert_or_assign(name, Pending{cppType, make, describe});
+    pendingByCppType_.insert_or_assign(cppType, name);
+}
+
+const ComponentType* TypeRegistry::describePending(std::string name) const {
+    const auto it = pending_.find(name);
+    if (it == pending_.end()) {
+        return nullptr;
+    }
+    // Out of the waiting list first: a description that asks for its base class (inherit)
+    // finds that one described, never itself again.
+    const Pending pending = it->second;
+    pending_.erase(it);
+    pendingByCppType_.erase(pending.cppType);
+    auto& self = const_cast<TypeRegistry&>(*this);
+    ComponentType& type = self.addType(name, pending.cppType, pending.make);
+    pending.describe(type);
+    return &type;
+}
+
+void TypeRegistry::describeAllPending() const {
+    while (!pending_.empty()) {
+        describePending(pending_.begin()->first);
+    }
+}
+
 const ComponentType* TypeRegistry::find(const std::string& name) const {
     auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second.get();
+    return it == types_.end() ? describePending(name) : it->second.get();
 }
 
 const ComponentType* TypeRegistry::typeOf(const Component& c) const {
     if (c.type_) {
         return c.type_;
     }
-    auto it = byCppType_.find(std::type_index(typeid(c)));
-    return it == byCppType_.end() ? nullptr : it->second;
+    const std::type_index cppType(typeid(c));
+    auto it = byCppType_.find(cppType);
+    if (it != byCppType_.end()) {
+        return it->second;
+    }
+    const auto waiting = pendingByCppType_.find(cppType);
+    return waiting == pendingByCppType_.end() ? nullptr : describePending(waiting->second);
 }
 
 std::unique_ptr<Component> TypeRegistry::create(const std::string& name) const {
@@ -96,6 +139,7 @@ std::unique_ptr<Component> TypeRegistry::create(const std::string& name) const {
 }
 
 std::vector<const ComponentType*> TypeRegistry::types() const {
+    describeAllPending();
     std::vector<const ComponentType*> out;
     for (const auto& [name, type] : types_) {
         out.push_back(type.get());

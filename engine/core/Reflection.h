@@ -363,6 +363,15 @@ class TypeRegistry {
         return TypeBuilder<T>(type);
     }
 
+    /// Registers class T under `name` as add() does, but describes it (T::reflect) only when
+    /// the type is first asked for: by name, by a component of it, or in the list of every
+    /// type. A start registers every class and its first scene uses a few; in the browser each
+    /// description run is code compiled on the spot, a tenth of the start's work for all of
+    /// them.
+    template <class T> void define(const std::string& name) {
+        addLater(name, typeid(T), &makeOne<T>, &describeWith<T>);
+    }
+
     const ComponentType* find(const std::string& name) const;
     /// The registered type of a component instance (set when the component is made by type).
     const ComponentType* typeOf(const Component& c) const;
@@ -375,10 +384,31 @@ class TypeRegistry {
     static bool invoke(Component& component, const std::string& method, const MethodArg& arg = {});
 
   private:
+    using Make = std::unique_ptr<Component> (*)();
+    using Describe = void (*)(ComponentType&);
+    struct Pending {
+        std::type_index cppType;
+        Make make;
+        Describe describe;
+    };
+    template <class T> static std::unique_ptr<Component> makeOne() { return std::make_unique<T>(); }
+    template <class T> static void describeWith(ComponentType& type) {
+        T::reflect(TypeBuilder<T>(type));
+    }
+
     ComponentType& addType(const std::string& name, std::type_index cppType,
                            std::function<std::unique_ptr<Component>()> make);
-    std::map<std::string, std::unique_ptr<ComponentType>> types_;
-    std::map<std::type_index, const ComponentType*> byCppType_;
+    void addLater(const std::string& name, std::type_index cppType, Make make, Describe describe);
+    /// Describes a type defined for later now; null if `name` is not waiting. By value: the
+    /// callers pass names held in the waiting lists, which this empties.
+    const ComponentType* describePending(std::string name) const;
+    void describeAllPending() const;
+
+    // Looking a type up may describe it, so the lookups stay const for their callers.
+    mutable std::map<std::string, std::unique_ptr<ComponentType>> types_;
+    mutable std::map<std::type_index, const ComponentType*> byCppType_;
+    mutable std::map<std::string, Pending> pending_;
+    mutable std::map<std::type_index, std::string> pendingByCppType_;
 };
 
 } // namespace engine

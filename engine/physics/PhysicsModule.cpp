@@ -10,8 +10,8 @@ namespace engine {
 
 void registerPhysicsComponents() {
     auto& registry = TypeRegistry::instance();
-    Rigidbody2D::reflect(registry.add<Rigidbody2D>("Rigidbody2D"));
-    BoxCollider2D::reflect(registry.add<BoxCollider2D>("BoxCollider2D"));
+    registry.define<Rigidbody2D>("Rigidbody2D");
+    registry.define<BoxCollider2D>("BoxCollider2D");
 }
 
 void installPhysicsSystem(EngineContext& engine) {

@@ -8,8 +8,8 @@ namespace engine {
 
 void registerRenderComponents() {
     auto& registry = TypeRegistry::instance();
-    Camera::reflect(registry.add<Camera>("Camera"));
-    SpriteRenderer::reflect(registry.add<SpriteRenderer>("SpriteRenderer"));
+    registry.define<Camera>("Camera");
+    registry.define<SpriteRenderer>("SpriteRenderer");
 }
 
 } // namespace engine

@@ -13,7 +13,7 @@ void registerEngineComponents() {
     }
     done = true;
     auto& registry = TypeRegistry::instance();
-    Rotator::reflect(registry.add<Rotator>("Rotator"));
+    registry.define<Rotator>("Rotator");
     registerRenderComponents();
     registerPhysicsComponents();
     registerAnimationComponents();

@@ -19,12 +19,12 @@ namespace engine {
 
 void registerUiComponents() {
     auto& registry = TypeRegistry::instance();
-    Canvas::reflect(registry.add<Canvas>("Canvas"));
-    RectTransform::reflect(registry.add<RectTransform>("RectTransform"));
-    Image::reflect(registry.add<Image>("Image"));
-    Button::reflect(registry.add<Button>("Button"));
-    Text::reflect(registry.add<Text>("Text"));
-    LoadProgress::reflect(registry.add<LoadProgress>("LoadProgress"));
+    registry.define<Canvas>("Canvas");
+    registry.define<RectTransform>("RectTransform");
+    registry.define<Image>("Image");
+    registry.define<Button>("Button");
+    registry.define<Text>("Text");
+    registry.define<LoadProgress>("LoadProgress");
 }
 
 void installUiSystem(EngineContext& engine, const Input& input) {
