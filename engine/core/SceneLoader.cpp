@@ -502,6 +502,26 @@ class Builder {
     std::vector<FilledComponent> filled_;
 };
 
+/// The scenes a player is likely to open next are only fetched ahead, never loaded from here,
+/// but a misspelt one would quietly fetch nothing on a phone: it fails the load as any link to
+/// nothing does.
+void checkNextScenes(const json& names, const Assets& assets) {
+    if (!names.is_array()) {
+        fail("/nextScenes",
+             std::string("expected a list of scene names, found ") + jsonTypeName(names));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string where = "/nextScenes/" + std::to_string(i);
+        if (!names[i].is_string()) {
+            fail(where, std::string("expected a scene's name, found ") + jsonTypeName(names[i]));
+        }
+        const std::string& name = names[i].get_ref<const std::string&>();
+        if (assets.sceneFile(name).empty()) {
+            fail(where, "no scene named '" + name + "'");
+        }
+    }
+}
+
 std::string describe(const std::string& label, const DataError& e) {
     return label + ": " + e.where + ": " + e.what;
 }
@@ -542,9 +562,12 @@ bool SceneLoader::loadSceneText(const std::string& text, const std::string& labe
             out.name = data["scene"].get<std::string>();
         }
         for (const auto& [key, value] : data.items()) {
-            if (key != "scene" && key != "objects" && key != "comment") {
+            if (key != "scene" && key != "objects" && key != "comment" && key != "nextScenes") {
                 fail("/" + key, "unknown scene property '" + key + "'");
             }
+        }
+        if (data.contains("nextScenes")) {
+            checkNextScenes(data["nextScenes"], assets_);
         }
         Builder builder(assets_);
         const json& objects = data["objects"];

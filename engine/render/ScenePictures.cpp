@@ -74,11 +74,7 @@ class FileWalk {
             } else {
                 addOnce(sprite, seen_, plan_.pictures);
             }
-            if (text != scene_ && scenes_.count(text) &&
-                std::find(plan_.nextScenes.begin(), plan_.nextScenes.end(), text) ==
-                    plan_.nextScenes.end()) {
-                plan_.nextScenes.push_back(text);
-            }
+            addNextScene(text);
         } else if (v.is_array()) {
             // Numbers in arrays are positions and colours; only a list of strings is a list of
             // choices.
@@ -91,6 +87,15 @@ class FileWalk {
             for (const auto& [key, e] : v.items()) {
                 visit(e, inList);
             }
+        }
+    }
+
+    /// Counts `name` as a next scene if it is another scene of the library, once.
+    void addNextScene(const std::string& name) {
+        if (name != scene_ && scenes_.count(name) &&
+            std::find(plan_.nextScenes.begin(), plan_.nextScenes.end(), name) ==
+                plan_.nextScenes.end()) {
+            plan_.nextScenes.push_back(name);
         }
     }
 
@@ -131,11 +136,26 @@ ScenePlan readScenePlan(const Assets& assets, const std::string& scene) {
     }
     std::ifstream in(file);
     const auto data = nlohmann::json::parse(in, nullptr, false, true);
-    if (data.is_discarded()) {
+    if (!data.is_object()) {
         return {};
     }
     FileWalk walk(assets, scene);
-    walk.visit(data, false);
+    // The scenes the file says a player is likely to open next come first, in its order (the
+    // loader refuses a bad list, so whatever is not a scene's name is passed over here); then
+    // those its components name.
+    const auto listed = data.find("nextScenes");
+    if (listed != data.end() && listed->is_array()) {
+        for (const auto& name : *listed) {
+            if (name.is_string()) {
+                walk.addNextScene(name.get<std::string>());
+            }
+        }
+    }
+    for (const auto& [key, value] : data.items()) {
+        if (key != "nextScenes") {
+            walk.visit(value, false);
+        }
+    }
     return walk.take();
 }
 

@@ -4,7 +4,8 @@
 // - `scenePictures(world)`: every picture field of every component of a loaded scene, split
 //   into the objects shown at once and the hidden ones (a pause panel shows later).
 // - `readScenePlan(assets, scene)`: the same from the scene's file alone, before it is built,
-//   and the scenes its data names (where its buttons lead), which are the likely next loads.
+//   and the likely next loads: the scenes its "nextScenes" list names, likeliest first, then
+//   any other scene its data names (where its buttons lead).
 //
 // Lists of pictures are left out of both (a plan keeps them apart): they hold choices (every
 // fighter's portrait, every arena) of which a scene shows one or two, and decoding them all would
@@ -35,7 +36,8 @@ struct ScenePlan {
     std::vector<const Sprite*> pictures;
     /// Pictures in its lists of names (the choices it picks from), each once.
     std::vector<const Sprite*> choices;
-    /// Other scenes the file names (button targets, routes), each once.
+    /// Other scenes the file names, each once: its "nextScenes" list in order (likeliest
+    /// first), then those its components name (button targets, routes).
     std::vector<std::string> nextScenes;
 };
 

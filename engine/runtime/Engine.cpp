@@ -16,6 +16,11 @@ namespace {
 /// The spare time the store's log start needs: an fsync, a few milliseconds on a busy disk.
 constexpr std::chrono::milliseconds kLogPrepareRoom{8};
 
+/// How many of a scene's likely next scenes are fetched ahead. A phone pays for every byte in
+/// data and a menu's next scene can weigh over a megabyte (every fighter's portrait), so only
+/// the likeliest: the one after it is fetched once the player is there, while they choose.
+constexpr std::size_t kScenesAhead = 1;
+
 } // namespace
 
 Engine::Engine(EngineConfig config) : Engine(std::move(config), nullptr) {}
@@ -123,8 +128,12 @@ void Engine::fetchNextScenes(const std::string& scene) {
     if (!fetcher || !planner_) {
         return;
     }
+    std::vector<std::string> scenes = nextScenes(*this, scene);
+    scenes.resize(std::min(scenes.size(), kScenesAhead));
+    // A load that waited has the scene's own files in by now, and the fetcher takes these only
+    // while nothing urgent waits.
     std::vector<std::filesystem::path> files;
-    for (const std::string& next : nextScenes(*this, scene)) {
+    for (const std::string& next : scenes) {
         for (auto& file : planner_(next)) {
             if (std::find(files.begin(), files.end(), file) == files.end()) {
                 files.push_back(std::move(file));

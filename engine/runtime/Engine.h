@@ -64,7 +64,7 @@ class Engine : public EngineContext {
     /// Brings the held load's progress up to date; true once every file is present.
     bool updateSceneWait();
     void endSceneWait();
-    /// Asks, with low urgency, for the files of the scenes `scene` leads to.
+    /// Asks, with low urgency, for the files of the likeliest scene `scene` leads to.
     void fetchNextScenes(const std::string& scene);
 
     Input input_;

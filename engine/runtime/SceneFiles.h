@@ -41,8 +41,8 @@ std::vector<std::filesystem::path> sceneFiles(const Assets& assets, const Store&
 /// The same with the engine's library and store.
 std::vector<std::filesystem::path> sceneFiles(Engine& engine, const std::string& scene);
 
-/// The other scenes the scene's data names (where its buttons lead), each once: the likely next
-/// loads.
+/// The likely next loads, each once: the scenes the scene's "nextScenes" list names, likeliest
+/// first, then any other scene its data names (where its buttons lead).
 std::vector<std::string> nextScenes(Engine& engine, const std::string& scene);
 
 } // namespace engine

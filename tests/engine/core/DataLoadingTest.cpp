@@ -111,6 +111,12 @@ TEST_F(DataLoadingTest, BadDataFailsWithOneErrorNamingTheFileAndThePath) {
          "/objects/0/components/0/value: the whole number 4294967306 is beyond"},
         {"repeated key", R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})",
          "/objects/0/name: the key 'name' appears twice in one object"},
+        {"next scenes not a list", R"({"nextScenes": "Lab", "objects": []})",
+         "bad.json: /nextScenes: expected a list of scene names, found string"},
+        {"a next scene not a name", R"({"nextScenes": [3], "objects": []})",
+         "bad.json: /nextScenes/0: expected a scene's name, found number"},
+        {"an unknown next scene", R"({"nextScenes": ["Nowhere"], "objects": []})",
+         "bad.json: /nextScenes/0: no scene named 'Nowhere'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,7 +1,7 @@
 // The files a scene needs, from a small fixture library: pictures and clips named anywhere in
 // component data (lists too), templates followed once with what they link, Animators' controllers
 // followed to their picture swaps and sound events, a registered pick cutting a list to the
-// chosen entry, and nothing for a scene that does not exist.
+// chosen entry, and nothing for a scene that does not exist; and the likely next scenes.
 #include "engine/runtime/SceneFiles.h"
 
 #include "engine/core/Assets.h"
@@ -129,6 +129,19 @@ TEST_F(SceneFilesTest, ARegisteredPickCountsOnlyTheChosenEntries) {
         {"type": "Broken", "portraits": ["portraitA", "portraitB"]}]}]})");
     EXPECT_EQ(files("Odd"), (Files{"art/portraitA.png", "art/portraitB.png"}));
     EXPECT_EQ(log.count("the pick of Broken failed"), 1);
+}
+
+TEST_F(SceneFilesTest, NextScenesAreTheListedOnesInOrderThenTheOthersTheDataNamesEachOnce) {
+    for (const char* name : {"Fight", "Settings", "Credits"}) {
+        addScene(name, R"({"objects": []})");
+    }
+    addScene("Menu", R"({"scene": "Menu", "nextScenes": ["Settings", "Fight"], "objects": [
+        {"name": "A", "comment": "Credits"}, {"name": "B", "comment": "Fight"},
+        {"name": "C", "comment": "Menu"}]})");
+    EXPECT_EQ(engine::nextScenes(*game_, "Menu"),
+              (std::vector<std::string>{"Settings", "Fight", "Credits"}));
+    std::string error;
+    EXPECT_TRUE(game_->loadSceneNow("Menu", &error)) << error;
 }
 
 TEST_F(SceneFilesTest, AnUnknownOrDamagedSceneNeedsNothing) {

@@ -1,6 +1,7 @@
 // A scene load held until its files arrive, where the platform fetches files while the game
 // runs: the running scene goes on, the newest request wins, a failed fetch keeps the wait,
-// and the scenes a loaded scene leads to are asked for ahead. Without a fetcher nothing waits.
+// and the likeliest scene a loaded scene leads to is asked for ahead, a load of it then waiting
+// only for what has not come yet. Without a fetcher nothing waits.
 #include "engine/core/Assets.h"
 #include "engine/runtime/SceneFiles.h"
 #include "support/FakeAssetFetcher.h"
@@ -144,6 +145,27 @@ TEST_F(SceneWaitTest, AnInstalledScenesNextScenesAreAskedForAhead) {
     EXPECT_EQ(fetcher_->asked(Urgency::Ahead),
               (Files{"art/arena.png", "sound/fight.ogg", "art/menu.png"}));
     EXPECT_TRUE(fetcher_->asked(Urgency::Now).empty());
+}
+
+TEST_F(SceneWaitTest, OnlyTheLikeliestNextSceneIsFetchedAhead) {
+    addScene("Hub", R"({"scene": "Hub", "nextScenes": ["Other", "Fight"], "comment": "Menu",
+        "objects": []})");
+    fetcher_->requests.clear();
+    ASSERT_TRUE(game_->loadSceneNow("Hub"));
+    EXPECT_EQ(fetcher_->asked(Urgency::Ahead), (Files{"art/other.png"}));
+}
+
+TEST_F(SceneWaitTest, ALoadAskedForDuringItsFetchAheadWaitsOnlyForTheRest) {
+    // The menu asked for the fight's files ahead; the arena came before the player tapped.
+    fetcher_->arrive("art/arena.png");
+    game_->loadScene("Fight");
+    game_->runFrame();
+    EXPECT_EQ(fetcher_->asked(Urgency::Now), (Files{"sound/fight.ogg"}))
+        << "the file still on its way is asked for again, urgently, so it goes first";
+    EXPECT_EQ(scene(), "Menu");
+    fetcher_->arrive("sound/fight.ogg");
+    game_->runFrame();
+    EXPECT_EQ(scene(), "Fight");
 }
 
 TEST(SceneWaitStartTest, TheFirstSceneWaitsForItsFilesToo) {
