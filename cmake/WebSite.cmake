@@ -11,7 +11,7 @@ set(BB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
 # bb_assetplan says, as the native build makes the assets. The film is played by the page's
 # <video> element, so it stays a file of its own; the app icons are the desktop's (the page's
 # own are made from them beside it).
-option(BB_WEB_STAGED "Fetch the pictures and clips the menu does not need while the game runs" OFF)
+option(BB_WEB_STAGED "Fetch the pictures and clips the menu does not need while the game runs" ON)
 set(BB_ASSETPLAN "${PROJECT_SOURCE_DIR}/build/default/tools/bb_assetplan" CACHE FILEPATH
     "The native build's bb_assetplan, which lists the files of the start scenes")
 set(BB_WEB_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)

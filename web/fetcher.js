@@ -195,12 +195,18 @@ window.bbFetcher = (function () {
       if (!this.files.size) this.since = performance.now();
       this.files.add(e);
     },
+    prune() {
+      for (const e of this.files) if (e.state === 'here') this.files.delete(e);
+    },
+    /// One look a frame while anything waits, never more.
+    schedule() {
+      if (this.ticking) return;
+      this.ticking = true;
+      requestAnimationFrame(() => this.tick());
+    },
     changed() {
-      for (const e of this.files) if (e.state !== 'queued' && e.state !== 'loading' && e.state !== 'failed') this.files.delete(e);
-      if (this.files.size && !this.ticking) {
-        this.ticking = true;
-        requestAnimationFrame(() => this.tick());
-      }
+      this.prune();
+      if (this.files.size) this.schedule();
     },
     fraction() {
       let done = 0;
@@ -213,7 +219,7 @@ window.bbFetcher = (function () {
     },
     tick() {
       this.ticking = false;
-      this.changed();
+      this.prune();
       const r = this.reported;
       const waiting = r ? r.waiting : this.files.size > 0;
       const since = r ? r.since : this.since;
@@ -221,10 +227,7 @@ window.bbFetcher = (function () {
       $('fetch-strip').hidden = !strip;
       if (strip) $('fetch-strip-bar').style.width = Math.round(100 * (r ? r.fraction : this.fraction())) + '%';
       if (strip) window.bbStripShown = (window.bbStripShown || 0) + 1;
-      if (waiting || this.files.size) {
-        this.ticking = true;
-        requestAnimationFrame(() => this.tick());
-      }
+      if (waiting || this.files.size) this.schedule();
     },
   };
   /// From the game, each frame: a scene waits for its files (fraction done), and whether the
@@ -237,10 +240,7 @@ window.bbFetcher = (function () {
     // The bar may flicker off for a frame between scenes; once shown it counts for the wait.
     r.shown = waiting && (shown || (r.shown && r.waiting));
     wait.reported = r;
-    if (waiting && !wait.ticking) {
-      wait.ticking = true;
-      requestAnimationFrame(() => wait.tick());
-    }
+    if (waiting) wait.schedule();
   }
 
   // ---- the service worker: registered once the menu is up, then handed what the page has ----
@@ -294,5 +294,6 @@ window.bbFetcher = (function () {
     started: () => started.slice(),
     // Files a scene asked for urgently that have not arrived.
     waiting: () => [...entries.values()].filter((e) => e.urgent && e.state !== 'here').map((e) => e.path),
+    debug: () => ({ running, runningNow, now: queue.now.length, ahead: queue.ahead.length, states: [...entries.values()].reduce((m, e) => { m[e.state] = (m[e.state] || 0) + 1; return m; }, {}) }),
   };
 })();

@@ -21,16 +21,31 @@ async function installed(page) {
   });
 }
 
-test('after a first visit the game reaches the menu with the network cut', async ({ context, page, root }) => {
+test('after a first visit the game reaches the menu and its later files with the network cut, none downloaded twice', async ({ context, page, root, site }) => {
+  // Every body that came over the network, the page's and the worker's: a file the page
+  // downloaded must reach the worker's cache without a second download.
+  const downloads = new Map();
+  context.on('requestfinished', async (request) => {
+    const response = await request.response();
+    const sizes = await request.sizes().catch(() => ({ responseBodySize: 0 }));
+    if (!response || response.fromServiceWorker() || sizes.responseBodySize <= 0) return;
+    const url = request.url().split('?')[0];
+    downloads.set(url, (downloads.get(url) || 0) + 1);
+  });
   await openGame(page, root);
   const cache = await installed(page);
   if (cache.names.length !== 1 || cache.entries < 5) throw new Error('the cache is ' + JSON.stringify(cache));
   // Once the menu is up the worker keeps the files fetched while the game runs, too.
   const filled = await page.waitForFunction(() => window.bbWorkerFilled, null, { timeout: 300000 }).then((h) => h.jsonValue());
   if (filled.left !== 0) throw new Error(filled.left + ' files were not kept');
+  const twice = [...downloads].filter(([url, n]) => n > 1 && !url.includes('/assets/video/'));
+  if (twice.length) throw new Error('downloaded twice: ' + twice.map(([u, n]) => u + ' x' + n).join(', '));
+  const later = fs.readdirSync(path.join(site, 'assets/art/arenas')).filter((n) => n.endsWith('.png') || n.endsWith('.webp'))[0];
   await context.setOffline(true);
   try {
     await reopenGame(page);
+    const status = await page.evaluate((f) => fetch('assets/art/arenas/' + f).then((r) => r.status, (e) => String(e)), later);
+    if (status !== 200) throw new Error('offline, an arena the page never fetched answers ' + status);
   } finally {
     await context.setOffline(false);
   }

@@ -109,6 +109,13 @@ class WebPlatform : public SdlWindowPlatform {
             shownScene_ = engine().activeSceneName();
             sceneStarted(shownScene_);
         }
+        // The page shows a strip of its own for a wait that no bar of the game's shows; it
+        // hears of a wait every frame while it lasts, and once when it is over.
+        const SceneWait& wait = engine().sceneWait();
+        if (wait.waiting() || reportedWait_) {
+            reportSceneWait(wait.waiting(), wait.fraction, wait.shownInGame);
+            reportedWait_ = wait.waiting();
+        }
         if (framesLeft_ > 0 && --framesLeft_ == 0) {
             engine().requestQuit();
         }
@@ -156,6 +163,7 @@ class WebPlatform : public SdlWindowPlatform {
     }
 
     std::string shownScene_;
+    bool reportedWait_ = false;
     long framesLeft_ = -1;
     double last_ = 0.0;
     double periodMs_ = kLongestPeriodMs;

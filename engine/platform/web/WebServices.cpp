@@ -28,6 +28,9 @@ EM_JS(void, bb_web_sync_store, (), {
 EM_JS(void, bb_web_scene_started, (const char* scene), {
     if (Module.bbWeb && Module.bbWeb.sceneStarted) Module.bbWeb.sceneStarted(UTF8ToString(scene));
 });
+EM_JS(void, bb_web_scene_wait, (int waiting, double fraction, int shown), {
+    if (Module.bbWeb && Module.bbWeb.sceneWait) Module.bbWeb.sceneWait(waiting !== 0, fraction, shown !== 0);
+});
 // clang-format on
 
 namespace engine {
@@ -75,6 +78,10 @@ void requestStoreSync() {
 
 void sceneStarted(const std::string& scene) {
     bb_web_scene_started(scene.c_str());
+}
+
+void reportSceneWait(bool waiting, float fraction, bool shownInGame) {
+    bb_web_scene_wait(waiting ? 1 : 0, fraction, shownInGame ? 1 : 0);
 }
 
 } // namespace engine

@@ -60,4 +60,8 @@ void requestStoreSync();
 /// before it starts work of its own that would slow the first download.
 void sceneStarted(const std::string& scene);
 
+/// Tells the page how a scene load held for its files stands (waiting, the fraction arrived,
+/// whether a progress bar of the game's showed it this frame).
+void reportSceneWait(bool waiting, float fraction, bool shownInGame);
+
 } // namespace engine
