@@ -294,6 +294,7 @@ window.bbFetcher = (function () {
     started: () => started.slice(),
     // Files a scene asked for urgently that have not arrived.
     waiting: () => [...entries.values()].filter((e) => e.urgent && e.state !== 'here').map((e) => e.path),
-    debug: () => ({ running, runningNow, now: queue.now.length, ahead: queue.ahead.length, states: [...entries.values()].reduce((m, e) => { m[e.state] = (m[e.state] || 0) + 1; return m; }, {}) }),
+    // How the downloads stand: running, queued, and the files by state (for bug reports).
+    state: () => ({ running, runningNow, now: queue.now.length, ahead: queue.ahead.length, files: [...entries.values()].reduce((m, e) => { m[e.state] = (m[e.state] || 0) + 1; return m; }, {}) }),
   };
 })();
