@@ -7,7 +7,10 @@
 // - tap to menu: the tap runs the game's main(), which opens the store, reads the asset index,
 //   makes the renderer and shows the main menu's first frame (the film is left out with
 //   `scene=FirstScene`; on a phone it plays here and is skipped by a tap);
-// - the wasm and package downloads as the page's resource timing saw them.
+// - the wasm and package downloads as the page's resource timing saw them, and the pictures
+//   and clips fetched from the site before the menu showed (with staged loading the first
+//   package holds the start scenes' files, so the menu should wait for none: a count above
+//   zero is a start scene whose plan misses a file).
 //
 //   node bench/web/menu-start.mjs [SITE_DIR] [--repeat N]
 import { spawn } from 'node:child_process';
@@ -46,8 +49,9 @@ async function start(throttle) {
   const files = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
     .filter((e) => /ballotbrawl\.(wasm|data|js)$/.test(e.name))
     .map((e) => [e.name.split('/').pop(), Math.round(e.responseEnd - e.startTime)])));
+  const waited = await page.evaluate(() => (window.bbFetcher ? window.bbFetcher.started().filter((e) => e.urgent).length : 0));
   await context.close();
-  return { ready, menu, files };
+  return { ready, menu, files, waited };
 }
 
 const median = (xs) => {
@@ -60,7 +64,8 @@ for (const throttle of [1, 4]) {
   const names = Object.keys(runs[0].files);
   console.log(`${throttle}x CPU: navigation to ready ${median(runs.map((r) => r.ready))} ms, tap to menu ${median(runs.map((r) => r.menu))} ms, ` +
     `navigation to menu ${median(runs.map((r) => r.ready + r.menu))} ms (runs ${runs.map((r) => `${r.ready}+${r.menu}`).join(' ')}); ` +
-    `downloads ${names.map((n) => `${n} ${median(runs.map((r) => r.files[n] || 0))} ms`).join(', ')}`);
+    `downloads ${names.map((n) => `${n} ${median(runs.map((r) => r.files[n] || 0))} ms`).join(', ')}; ` +
+    `files the menu waited for ${Math.max(...runs.map((r) => r.waited))}`);
 }
 await browser.close();
 server.kill();
