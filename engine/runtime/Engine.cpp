@@ -16,9 +16,10 @@ namespace {
 /// The spare time the store's log start needs: an fsync, a few milliseconds on a busy disk.
 constexpr std::chrono::milliseconds kLogPrepareRoom{8};
 
-/// How many of a scene's likely next scenes are fetched ahead. A phone pays for every byte in
-/// data and a menu's next scene can weigh over a megabyte (every fighter's portrait), so only
-/// the likeliest: the one after it is fetched once the player is there, while they choose.
+/// How many of a scene's likely next scenes are fetched ahead. Only the likeliest: its files then
+/// come soonest, and a phone that downloads nothing else does not pay for screens the player may
+/// never open (a menu's next scene can weigh over a megabyte: every fighter's portrait). The
+/// one after it is fetched once the player is there, while they choose.
 constexpr std::size_t kScenesAhead = 1;
 
 } // namespace
