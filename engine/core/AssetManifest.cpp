@@ -1,6 +1,7 @@
 #include "engine/core/AssetManifest.h"
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,26 @@ bool readClip(const std::string& key, const Json& entry, AssetManifest::Clip& ou
                      out.clip.dataOffset);
 }
 
+/// The object at `key`, or an empty one; by reference, because copying the pictures' part of
+/// the parsed tree was a good share of reading the manifest.
+const Json& objectAt(const Json& doc, const char* key) {
+    static const Json none = Json::object();
+    const auto it = doc.find(key);
+    return it == doc.end() ? none : *it;
+}
+
+/// The whole file in one read: the browser's file system answers each small read slowly.
+bool readWhole(const fs::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
+
 std::uintmax_t fileBytes(const fs::path& file) {
     std::error_code ec;
     const auto bytes = fs::file_size(file, ec);
@@ -81,12 +102,11 @@ std::uintmax_t fileBytes(const fs::path& file) {
 } // namespace
 
 bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readWhole(file, text)) {
         why = "no " + file.filename().string();
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         why = file.string() + " is not JSON";
@@ -96,8 +116,8 @@ bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& wh
         why = file.string() + " is not a manifest of the format \"" + kFormat + "\"";
         return false;
     }
-    const Json pictures = doc.value("pictures", Json::object());
-    const Json clips = doc.value("clips", Json::object());
+    const Json& pictures = objectAt(doc, "pictures");
+    const Json& clips = objectAt(doc, "clips");
     if (!pictures.is_object() || !clips.is_object()) {
         why = file.string() + ": \"pictures\" and \"clips\" must be objects";
         return false;
@@ -109,7 +129,9 @@ bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& wh
             why = file.string() + ": /pictures/" + key + " is malformed";
             return false;
         }
-        read.pictures.emplace(fs::path(key), std::move(picture));
+        // The keys come sorted, so each entry mostly goes at the end: two path comparisons
+        // instead of a search.
+        read.pictures.emplace_hint(read.pictures.end(), fs::path(key), std::move(picture));
     }
     for (const auto& [key, entry] : clips.items()) {
         AssetManifest::Clip clip;
@@ -117,7 +139,7 @@ bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& wh
             why = file.string() + ": /clips/" + key + " is malformed";
             return false;
         }
-        read.clips.emplace(fs::path(key), std::move(clip));
+        read.clips.emplace_hint(read.clips.end(), fs::path(key), std::move(clip));
     }
     out = std::move(read);
     return true;
