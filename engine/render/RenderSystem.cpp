@@ -81,6 +81,13 @@ void RenderSystem::draw(EngineContext& engine) {
     screen.width = windowTarget_->width();
     screen.height = windowTarget_->height();
     if (!cache->drawsInSoftware()) {
+        // This renderer cannot leave a frame undrawn (its back buffer is not kept), so what
+        // the load left to the spare time and did not get there is decoded now, before the
+        // scene's first frame is drawn whole.
+        for (const Sprite* sprite : owed_) {
+            cache->prepare(*sprite);
+        }
+        owed_.clear();
         drawScene(engine, *cache, screen, windowList_);
         return;
     }
@@ -162,17 +169,15 @@ void RenderSystem::sceneLoaded(EngineContext& engine) {
     std::vector<const Sprite*> keep = now;
     keep.insert(keep.end(), pictures.hidden.begin(), pictures.hidden.end());
     cache->trim(keep);
-    owed_.clear();
+    owed_ = now;
     if (cache->drawsInSoftware()) {
         // What does not fit in the load's slice is decoded in the frames after it, which are
         // held until it is done (see draw).
-        owed_ = now;
         decodeOwed(*cache, std::chrono::steady_clock::now() + loadSlice_, false);
-    } else {
-        for (const Sprite* sprite : now) {
-            cache->prepare(*sprite);
-        }
     }
+    // Otherwise the scene's pictures are decoded in the spare time before its first frame
+    // (the browser's wait for "Tap to play" after the first load), and what is left of them
+    // by that frame itself (see draw).
     // Hidden panels show later: their pictures first in the spare time, then the scenes this
     // one names, then the rest.
     ahead_ = std::move(pictures.hidden);

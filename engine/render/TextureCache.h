@@ -95,6 +95,12 @@ class TextureCache {
     /// Whether the renderer is SDL's software renderer. Its window keeps the last frame drawn
     /// until the next is presented, so a frame can be left undrawn.
     bool drawsInSoftware() const { return software_; }
+    /// Makes the cache treat its renderer as one that cannot hold a frame, as a graphics
+    /// card's does (tests draw on SDL's software renderer either way).
+    void treatAsAccelerated() {
+        software_ = false;
+        setDrawAtShownSize(true);
+    }
     /// Whether pictures drawn at another size get copies at that size (software renderer).
     bool makesSizedCopies() const { return sizedCopies_; }
     /// Turns copies at the drawn size (and opaque pictures in the screen's format) off, or

@@ -246,6 +246,37 @@ TEST_F(PictureStagingTest, AFrameIsHeldUntilThePicturesItShowsAreDecoded) {
     EXPECT_EQ(target_->pixel(640, 360), Uint32{0x28C83C});
 }
 
+// A graphics card's renderer (the browser's) cannot leave a frame undrawn: a load leaves its
+// pictures to the spare time before its first frame, and that frame decodes what is left
+// before it draws, so it shows the whole scene.
+TEST_F(PictureStagingTest, WithoutHeldFramesTheTimeBeforeTheFirstFrameDecodesAndItShowsAll) {
+    addScene("Blank", R"({"scene": "Blank", "objects": []})");
+    addScene("Menu", menuScene("Menu"));
+    ASSERT_TRUE(game_->loadSceneNow("Blank"));
+    cache().treatAsAccelerated();
+
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    EXPECT_FALSE(cache().holds(sprite("menu")));
+    game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    EXPECT_TRUE(cache().holds(sprite("menu")));
+    EXPECT_TRUE(cache().holds(sprite("button")));
+    game_->runFrames(1);
+
+    // No spare time at all (a scene and picture new to the decoding ahead): the first frame
+    // decodes the picture before drawing it.
+    addPicture("red", {220, 30, 30, 255});
+    addScene("Red", R"({"scene": "Red", "objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}], "children": [{"name": "Back", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]}, {"type": "Image", "sprite": "red"}]}]}]})");
+    ASSERT_TRUE(game_->loadSceneNow("Red"));
+    EXPECT_FALSE(cache().holds(sprite("red")));
+    game_->runFrames(1);
+    EXPECT_EQ(target_->pixel(640, 360), Uint32{0xDC1E1E});
+    EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
+    EXPECT_EQ(game_->system<engine::RenderSystem>()->heldFrames(), 0u);
+}
+
 TEST_F(PictureStagingTest, APictureTooLargeForTheSpareTimeDoesNotHoldUpTheOthers) {
     // Said to be 20000×20000: its decoding is expected to take far longer than a frame spares.
     engine::Sprite huge = sprite("arena");
