@@ -157,4 +157,31 @@ void BM_StoreGetString(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreGetString);
 
+// The start's part: opening a player's file (checked, its layout looked at, its 202 values
+// read) and a first start's new file.
+void BM_StoreOpenSaved(benchmark::State& state) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    BenchFolder folder;
+    storeWithKeys(folder).reset();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::Store::open(folder.storeFile()));
+    }
+}
+BENCHMARK(BM_StoreOpenSaved)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StoreOpenNew(benchmark::State& state) {
+    engine::setLogLevel(engine::LogLevel::Error);
+    BenchFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code error;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(folder.storeFile().string() + suffix, error);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(engine::Store::open(folder.storeFile()));
+    }
+}
+BENCHMARK(BM_StoreOpenNew)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
