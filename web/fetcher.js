@@ -27,6 +27,7 @@ window.bbFetcher = (function () {
   const queue = { now: [], ahead: [] };
   let running = 0;
   let runningNow = 0;
+  let gameRuns = false;
   // Files fetched while no service worker ran the page: the worker is handed their bytes.
   const handOver = [];
   // Every download started, in order (the browser tests read it).
@@ -91,8 +92,10 @@ window.bbFetcher = (function () {
   function pump() {
     while (running < width) {
       let e = queue.now.shift();
-      // Files asked for ahead go only while nothing a scene waits for is on its way.
-      if (!e && runningNow === 0) e = queue.ahead.shift();
+      // Files asked for ahead go only while nothing a scene waits for is on its way, and
+      // only once the game runs: the game is set up behind "Tap to play", and what its first
+      // scene asks for ahead must not add to the download before the menu takes a tap.
+      if (!e && runningNow === 0 && gameRuns) e = queue.ahead.shift();
       if (!e) break;
       load(e);
     }
@@ -246,6 +249,10 @@ window.bbFetcher = (function () {
   // ---- the service worker: registered once the menu is up, then handed what the page has ----
   let workerAsked = false;
   function sceneStarted(scene, register) {
+    if (!gameRuns) {
+      gameRuns = true;
+      pump();
+    }
     if (workerAsked || scene === 'IntroVideo' || !scene) return;
     workerAsked = true;
     register();

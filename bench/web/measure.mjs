@@ -95,11 +95,13 @@ for (const throttle of [1, 4]) {
 for (const throttle of [1, 4]) {
   const { context, page, cdp, got } = await load(1, '&autoplay=1&scene=GameScene');
   const box = await page.locator('#play').boundingBox();
-  const before = got.files.length;
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForFunction(() => { const d = window.bbDump(); return d && d.classFields['CharacterSounds.gamestarts'] === true; }, null, { timeout: 60000, polling: 200 });
   if (throttle === 1) {
-    const fetched = got.files.slice(before).filter((f) => f.url && f.url.includes('/assets/') && !f.url.includes('/video/'));
+    // The files the fight waited for (its scene is the first, so the game asked for them as
+    // it started, before the tap); those asked for ahead of the next scenes are left out.
+    const urgent = new Set((await page.evaluate(() => window.bbFetcher.started())).filter((e) => e.urgent).map((e) => e.path));
+    const fetched = got.files.filter((f) => f.url && urgent.has(decodeURIComponent(f.url.split('/assets/')[1] || '')));
     console.log(`the fight's files: ${fetched.length}, ${mb(fetched.reduce((n, f) => n + f.bytes, 0))} as sent`);
   }
   if (throttle > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
