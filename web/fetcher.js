@@ -229,7 +229,6 @@ window.bbFetcher = (function () {
       const strip = waiting && !(r && r.shown) && performance.now() - since > stripAfterMs;
       $('fetch-strip').hidden = !strip;
       if (strip) $('fetch-strip-bar').style.width = Math.round(100 * (r ? r.fraction : this.fraction())) + '%';
-      if (strip) window.bbStripShown = (window.bbStripShown || 0) + 1;
       if (waiting || this.files.size) this.schedule();
     },
   };

@@ -71,8 +71,19 @@ test('the menu opens from the first package; a campaign fight fetches its files 
   if (urgent.length) throw new Error('the menu waited for ' + urgent.join(', '));
   const early = seen.requests.filter((u) => /\/assets\/(art\/arenas\/|sound\/music_fight)/.test(u));
   if (early.length) throw new Error('fight files fetched before the menu: ' + early.join(', '));
-  const packed = await page.evaluate(() => ['art/fighters', 'art/arenas'].filter((d) => FS.analyzePath('/assets/' + d).exists && FS.readdir('/assets/' + d).length > 2)
-    .concat(FS.analyzePath('/assets/sound/music_fight.ogg').exists ? ['sound/music_fight.ogg'] : []));
+  // What the file system holds of the fighters, the arenas and the fight music that the page
+  // did not fetch came with the first package.
+  const packed = await page.evaluate(() => {
+    const fetched = new Set(window.bbFetcher.started().map((e) => e.path));
+    const found = [];
+    const walk = (dir) => {
+      if (!FS.analyzePath('/assets/' + dir).exists) return;
+      if (!FS.isDir(FS.stat('/assets/' + dir).mode)) { found.push(dir); return; }
+      for (const name of FS.readdir('/assets/' + dir)) if (name !== '.' && name !== '..') walk(dir + '/' + name);
+    };
+    ['art/fighters', 'art/arenas', 'sound/music_fight.ogg'].forEach(walk);
+    return found.filter((f) => !fetched.has(f));
+  });
   if (packed.length) throw new Error('the first package holds ' + packed.join(', '));
 
   await toArcade(page);
