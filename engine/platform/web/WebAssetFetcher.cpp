@@ -88,8 +88,8 @@ void WebAssetFetcher::fetch(const std::vector<std::filesystem::path>& files, Urg
     }
 }
 
-AssetFetcher::Progress WebAssetFetcher::progress(
-    const std::vector<std::filesystem::path>& files) const {
+AssetFetcher::Progress
+WebAssetFetcher::progress(const std::vector<std::filesystem::path>& files) const {
     std::string list;
     for (const auto& file : files) {
         list += nameOf(file);

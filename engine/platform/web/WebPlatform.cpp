@@ -35,7 +35,9 @@ Engine* runningGame = nullptr;
 
 /// Whether the page still shows "Tap to play".
 EM_JS(int, bb_web_waiting_for_tap, (), { return Module.bbWeb.waitingForTap() ? 1 : 0; });
-bool waitingForTap() { return bb_web_waiting_for_tap() != 0; }
+bool waitingForTap() {
+    return bb_web_waiting_for_tap() != 0;
+}
 
 /// What bb_frame_stats() reports.
 struct FrameStats {
@@ -99,9 +101,7 @@ class WebPlatform : public SdlWindowPlatform {
             // The game is set up behind "Tap to play" while the player reaches for it; its
             // first frame waits for the tap, which the film and the sound need. The time left
             // of each refresh decodes the first scenes' pictures ahead.
-            engine().idle(std::chrono::steady_clock::now() +
-                          std::chrono::microseconds(static_cast<long>(
-                              (kLongestPeriodMs - kSpareMarginMs) * 1000.0)));
+            handSpareTime(kLongestPeriodMs - kSpareMarginMs);
             return;
         }
         frame(static_cast<float>(gapMs / 1000.0));
@@ -132,9 +132,14 @@ class WebPlatform : public SdlWindowPlatform {
         if (spareMs > 0.0) {
             ++frameStats.idleFrames;
             frameStats.spareMs += spareMs;
-            engine().idle(std::chrono::steady_clock::now() +
-                          std::chrono::microseconds(static_cast<long>(spareMs * 1000.0)));
+            handSpareTime(spareMs);
         }
+    }
+
+    /// Gives the engine `ms` milliseconds from now for work done ahead.
+    void handSpareTime(double ms) {
+        engine().idle(std::chrono::steady_clock::now() +
+                      std::chrono::microseconds(static_cast<long>(ms * 1000.0)));
     }
 
     /// Follows the display's refresh period from the gaps between frames: the shortest gap
