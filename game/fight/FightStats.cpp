@@ -12,6 +12,7 @@
 #include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
 #include "game/fight/MatchChoice.h"
+#include "game/shell/CampaignTotal.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -103,7 +104,7 @@ void FightStats::show() {
     setAll(specialLabels, std::to_string(specials_));
     const CharacterMovement* player = HealthManager::Player.get();
     const int health = player ? static_cast<int>(std::max(0.0f, std::ceil(player->health))) : 0;
-    setAll(healthLabels, std::to_string(health));
+    setAll(healthLabels, std::to_string(health) + healthUnit);
     if (match.ArcadeOrNormal == keys::kArcade) {
         showCampaign(GameManager::winner == "player");
     }
@@ -114,12 +115,11 @@ void FightStats::show() {
 
 void FightStats::showCampaign(bool won) {
     const engine::Store& store = engine().store();
-    float total = 0.0f;
-    for (const char* key : keys::kFightKeys) {
-        total += std::max(0.0f, store.getFloat(key));
-    }
     if (engine::Text* label = totalLabel.get()) {
-        label->text = GameManager::clockText(total);
+        label->text = CampaignTotal::text(CampaignTotal::wonSeconds(store));
+    }
+    if (engine::Text* label = nextCaption.get()) {
+        label->text = won ? nextText : rematchText;
     }
     const std::string fightKey = store.getString(keys::kFightNumber);
     const std::string party = store.getString(keys::kParty);
@@ -137,7 +137,7 @@ void FightStats::showCampaign(bool won) {
         }
     }
     if (engine::Text* name = nextName.get()) {
-        name->text = entry ? entry->name : (onLadder ? "Campaign complete" : "");
+        name->text = entry ? entry->name : (onLadder ? completeText : "");
     }
 }
 
@@ -148,9 +148,14 @@ void FightStats::reflect(engine::TypeBuilder<FightStats> t) {
         .field("blockedLabels", &FightStats::blockedLabels)
         .field("specialLabels", &FightStats::specialLabels)
         .field("healthLabels", &FightStats::healthLabels)
+        .field("healthUnit", &FightStats::healthUnit)
         .field("totalLabel", &FightStats::totalLabel)
         .field("nextPortrait", &FightStats::nextPortrait)
         .field("nextName", &FightStats::nextName)
+        .field("nextCaption", &FightStats::nextCaption)
+        .field("nextText", &FightStats::nextText)
+        .field("rematchText", &FightStats::rematchText)
+        .field("completeText", &FightStats::completeText)
         .field("blockSpark", &FightStats::blockSpark)
         .field("ambience", &FightStats::ambience);
 }

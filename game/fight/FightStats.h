@@ -1,7 +1,7 @@
 // The results of a fight on its end panel: the fight's time, the blows the player landed and
 // blocked, the specials used and the health left; in a campaign also the new running total of
-// won times and the next opponent's portrait (the same one again after a loss). While the panel
-// shows, an ambience loop plays under the result sound (not with the sound off).
+// won times and the next opponent's portrait, or after a loss the same opponent as a rematch. While
+// the panel shows, an ambience loop plays under the result sound (not with the sound off).
 //
 // It counts by watching, never by taking part: a landed blow is a drop of the opponent's
 // health, a blocked one a block spark appearing while the player holds the block, a special a
@@ -36,10 +36,18 @@ class FightStats : public engine::Component {
     std::vector<engine::Link<engine::Text>> blockedLabels;
     std::vector<engine::Link<engine::Text>> specialLabels;
     std::vector<engine::Link<engine::Text>> healthLabels;
-    /// The campaign panel's extras.
+    /// Written after the health left: its unit.
+    std::string healthUnit;
+    /// The campaign panel's extras: the total (in the campaign map's form), and who is fought
+    /// next under a caption that says whether it is the next fight or a rematch.
     engine::Link<engine::Text> totalLabel;
     engine::Link<engine::Image> nextPortrait;
     engine::Link<engine::Text> nextName;
+    engine::Link<engine::Text> nextCaption;
+    std::string nextText = "NEXT";
+    std::string rematchText = "REMATCH";
+    /// Shown instead of a name after the ninth win.
+    std::string completeText = "Campaign complete";
     /// The name of the spark shown for a blocked hit.
     std::string blockSpark = "BlockEffect(Clone)";
     /// The loop under the end panel, on this object's audio player.

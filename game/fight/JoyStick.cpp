@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -94,14 +95,30 @@ void JoyStick::placeKnob(engine::Vec2 deflection) {
     if (!knobRect) {
         return;
     }
-    const engine::Vec2 size = rect->size();
-    knobRect->anchoredPosition = {deflection.x * size.x * 0.5f, deflection.y * size.y * 0.5f};
+    const engine::Vec2 half = rect->size() * 0.5f;
+    engine::Vec2 at{deflection.x * half.x, deflection.y * half.y};
+    // The knob's centre may travel over an ellipse inside the ring, smaller than it by the
+    // knob's own radius; a deflection beyond it puts the knob on its edge, same direction.
+    const engine::Vec2 knobHalf = knobRect->size() * 0.5f;
+    const float reachX = std::max(0.0f, ringRadius * half.x - knobRadius * knobHalf.x);
+    const float reachY = std::max(0.0f, ringRadius * half.y - knobRadius * knobHalf.y);
+    if (reachX <= 0.0f || reachY <= 0.0f) {
+        at = {};
+    } else {
+        const float beyond = std::hypot(at.x / reachX, at.y / reachY);
+        if (beyond > 1.0f) {
+            at = at * (1.0f / beyond);
+        }
+    }
+    knobRect->anchoredPosition = at;
 }
 
 void JoyStick::reflect(engine::TypeBuilder<JoyStick> t) {
     t.field("backgroundimage", &JoyStick::backgroundimage)
         .field("JoyStickImage", &JoyStick::JoyStickImage)
         .field("inputVector", &JoyStick::inputVector)
+        .field("ringRadius", &JoyStick::ringRadius)
+        .field("knobRadius", &JoyStick::knobRadius)
         .staticField("instance", &JoyStick::instance)
         .method("OnGroundReset", &JoyStick::OnGroundReset);
 }

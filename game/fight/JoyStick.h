@@ -27,6 +27,12 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
     engine::Link<engine::Image> JoyStickImage;   ///< the first child's image: the knob
     /// x sideways, z up, y always 0; (0, 0, 0) when released.
     engine::Vec3 inputVector;
+    /// Where the background's picture draws its ring, as a fraction of the background's half
+    /// size, and the radius of the knob's disc as a fraction of the knob's half size. The drawn
+    /// knob stops with its disc inside the ring; `inputVector` still reaches the rim. With the
+    /// defaults (1 and 0) the knob's centre follows the finger to the rim.
+    float ringRadius = 1.0f;
+    float knobRadius = 0.0f;
     /// The joystick of the running fight scene; empty once it is gone.
     static engine::Link<JoyStick> instance;
 
@@ -48,7 +54,8 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
 
   private:
     engine::RectTransform* backgroundRect() const;
-    /// Puts the knob at the point of the background that `inputVector` names.
+    /// Puts the knob at the point of the background that `inputVector` names, held back so
+    /// that its disc stays inside the ring.
     void placeKnob(engine::Vec2 deflection);
 };
 

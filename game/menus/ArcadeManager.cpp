@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/shell/CampaignTotal.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 #include "game/shell/SceneNames.h"
@@ -47,7 +48,7 @@ void ArcadeManager::start() {
     }
     const float won = improvedButtonEnableOrDisable();
     if (totaltime) {
-        totaltime->text = formatTime(won);
+        totaltime->text = CampaignTotal::text(won);
     }
     CheckCampaignProgress();
 }

@@ -106,7 +106,6 @@ class ArcadeManager : public engine::Component {
   private:
     void BtnImageSetupUS(const std::string& forParty);
     float improvedButtonEnableOrDisable();
-    static std::string formatTime(float seconds);
     void CheckCampaignProgress();
     void completedCampaign();
     void campaignUnderWay();

@@ -13,10 +13,6 @@
 #include "game/shell/Roster.h"
 #include "game/shell/SceneNames.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-
 namespace game {
 
 float ArcadeManager::improvedButtonEnableOrDisable() {
@@ -46,23 +42,6 @@ float ArcadeManager::improvedButtonEnableOrDisable() {
     }
     fightnumber = keys::kComplete;
     return sum;
-}
-
-std::string ArcadeManager::formatTime(float seconds) {
-    // Times come from the store, which anything may have written: a value that is not a
-    // number, or that no whole number of seconds can hold, shows as zero or as the largest.
-    constexpr double kLargest = 9.0e15;
-    double t = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds);
-    t = std::fmin(std::fmax(t, -kLargest), kLargest);
-    const auto whole = static_cast<std::int64_t>(t);
-    const std::int64_t hours = whole / 3600;
-    const auto rest = static_cast<std::int64_t>(std::fmod(t, 3600.0));
-    const std::int64_t minutes = rest / 60;
-    const std::int64_t secs = rest % 60;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(secs));
-    return text;
 }
 
 float ArcadeManager::TotalTime() const {

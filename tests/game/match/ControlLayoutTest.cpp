@@ -11,6 +11,7 @@
 #include "engine/core/ScreenLocator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "game/fight/JoyStick.h"
 #include "game/shell/PlayerOptions.h"
 
 #include <algorithm>
@@ -164,6 +165,33 @@ TEST_F(FightLayout, ButtonsKeepTheirDistanceAndStayOnScreenAtEverySize) {
             // The stick sits on the side the player asked for.
             const float stickX = controlRect(w, "JoyStick").centre().x;
             EXPECT_EQ(stickX > 640.0f, leftHanded);
+        }
+    }
+}
+
+TEST_F(FightLayout, AKnobPushedFullyStaysInsideItsRingAndTheStickStillReadsFull) {
+    for (bool leftHanded : {false, true}) {
+        for (int size : {0, game::PlayerOptions::kSizeSteps - 1}) {
+            MatchWorld w;
+            openFight(w, {1280, 720, "16x9"}, leftHanded, size);
+            for (int degrees = 0; degrees < 360; degrees += 45) {
+                SCOPED_TRACE(std::to_string(degrees) + " degrees, size " + std::to_string(size) +
+                             (leftHanded ? " left-handed" : ""));
+                const float a = float(degrees) * engine::kDegreesToRadians;
+                w.run("drag JoyStick " + std::to_string(3.0f * std::sin(a)) + " " +
+                      std::to_string(3.0f * std::cos(a)) + "\nframes 1\n");
+                const engine::ScreenRect base = controlRect(w, "JoyStick");
+                const engine::ScreenRect knob = controlRect(w, "Knob");
+                const float off = std::hypot(knob.centre().x - base.centre().x,
+                                             knob.centre().y - base.centre().y);
+                EXPECT_LE(off + knob.width * 0.5f, base.width * 0.5f + 0.5f)
+                    << "the knob's disc leaves the ring";
+                EXPECT_GT(off, 0.2f * base.width) << "the knob still shows the push";
+                const engine::Vec3 v = game::JoyStick::instance->inputVector;
+                EXPECT_NEAR(v.x, std::sin(a), 1e-3f);
+                EXPECT_NEAR(v.z, std::cos(a), 1e-3f);
+                w.run("release JoyStick\nframes 1\n");
+            }
         }
     }
 }

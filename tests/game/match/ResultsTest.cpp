@@ -1,9 +1,11 @@
 // The end panels read as a results screen: the fight's time, the blows the player landed and
-// blocked, the specials used and the health left; in a campaign the new running total and the
-// next opponent (the same one again after a loss), with an ambience loop under the panel.
+// blocked, the specials used and the health left (with its unit); in a campaign the new
+// running total in the map's form and the next opponent, or after a loss the same one as a
+// rematch, with an ambience loop under the panel.
 #include "MatchWorld.h"
 #include "engine/core/ScreenLocator.h"
 #include "game/fight/FightStats.h"
+#include "game/shell/CampaignTotal.h"
 #include "game/shell/Roster.h"
 
 #include <cmath>
@@ -70,25 +72,29 @@ TEST(ResultsTest, ACampaignWinShowsTheFiguresTheNewTotalAndTheNextOpponent) {
     EXPECT_EQ(w.label(panel + "Stats/Blocked/Value"), "2");
     EXPECT_EQ(w.label(panel + "Stats/Specials/Value"), "1");
     const int health = static_cast<int>(std::ceil(w.player().health));
-    EXPECT_EQ(w.label(panel + "Stats/Health/Value"), std::to_string(health));
+    EXPECT_EQ(w.label(panel + "Stats/Health/Value"), std::to_string(health) + "%");
+    // The total in the campaign map's form, the same figure the map will show.
     EXPECT_EQ(w.label(panel + "Total/Value"),
-              game::GameManager::clockText(40.5f + 52.25f + w.store().getFloat("FightThree")));
+              game::CampaignTotal::text(40.5f + 52.25f + w.store().getFloat("FightThree")));
     // The fourth fight of the Democratic ladder is against roster index 13.
+    EXPECT_EQ(w.label(panel + "NextOpponent/Caption"), "NEXT");
     EXPECT_EQ(w.label(panel + "NextOpponent/Name"), game::Roster::byIndex(13)->name);
     EXPECT_EQ(w.picture(panel + "NextOpponent/Portrait"), "Yarlo_portrait");
     EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("FightStats")), "music_map");
     w.keepPicture("results_campaign.png");
 }
 
-TEST(ResultsTest, ACampaignLossOffersTheSameOpponentAgainAndKeepsTheOldTotal) {
+TEST(ResultsTest, ACampaignLossOffersARematchAndKeepsTheOldTotal) {
     MatchWorld w;
     int before = 0;
     playThirdFight(w, true, before);
     const std::string panel = kArcade;
-    EXPECT_EQ(w.label(panel + "Stats/Health/Value"), "0") << "a knocked-out player has none";
-    EXPECT_EQ(w.label(panel + "Total/Value"), game::GameManager::clockText(40.5f + 52.25f));
+    EXPECT_EQ(w.label(panel + "Stats/Health/Value"), "0%") << "a knocked-out player has none";
+    EXPECT_EQ(w.label(panel + "Total/Value"), "00:01:32");
+    EXPECT_EQ(w.label(panel + "NextOpponent/Caption"), "REMATCH");
     EXPECT_EQ(w.label(panel + "NextOpponent/Name"), "Stavro");
     EXPECT_EQ(w.picture(panel + "NextOpponent/Portrait"), "Stavro_portrait");
+    w.keepPicture("results_rematch.png");
 }
 
 TEST(ResultsTest, AFreeFightShowsItsFiguresAndWithTheSoundOffStaysSilent) {
@@ -103,7 +109,7 @@ TEST(ResultsTest, AFreeFightShowsItsFiguresAndWithTheSoundOffStaysSilent) {
     EXPECT_NE(w.label(panel + "Stats/Landed/Value"), "0");
     EXPECT_EQ(w.label(panel + "Stats/Specials/Value"), "0");
     EXPECT_EQ(w.label(panel + "Stats/Health/Value"),
-              std::to_string(static_cast<int>(std::ceil(w.player().health))));
+              std::to_string(static_cast<int>(std::ceil(w.player().health))) + "%");
     EXPECT_FALSE(w.component<engine::AudioSource>("FightStats")->isPlaying());
     w.keepPicture("results_free.png");
 }
