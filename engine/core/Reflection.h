@@ -73,6 +73,12 @@ struct FieldInfo {
     std::function<void*(void* record)> inRecord;
     /// For a record's member: data may leave it out, and it keeps its default.
     bool optional = false;
+    /// For a record's member: data may leave it out when the record gives this other key
+    /// instead (a button call names a method, or a scene to load).
+    std::string unlessKey;
+    /// For a record's string member: the dump leaves it out while it is empty, so dumps of
+    /// data that never uses a key added later stay as they were.
+    bool dumpOnlyWhenSet = false;
     /// Play state (a counter, a clock): the game sets it while it runs. Dumps show it, data
     /// may not set it, and a clone starts it afresh instead of copying it.
     bool runtimeState = false;
@@ -245,6 +251,21 @@ template <class R> class RecordBuilder {
     template <class M> RecordBuilder& optional(const std::string& name, M R::*m) {
         member(name, m);
         members_.back().optional = true;
+        return *this;
+    }
+
+    /// A member every record gives unless it gives the key `other` instead.
+    template <class M>
+    RecordBuilder& memberUnless(const std::string& name, M R::*m, const std::string& other) {
+        member(name, m);
+        members_.back().unlessKey = other;
+        return *this;
+    }
+
+    /// An optional text member that dumps show only when it is set.
+    RecordBuilder& optionalText(const std::string& name, std::string R::*m) {
+        optional(name, m);
+        members_.back().dumpOnlyWhenSet = true;
         return *this;
     }
 

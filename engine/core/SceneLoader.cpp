@@ -371,8 +371,11 @@ class Builder {
             setValue(m->inRecord(record), m->kind, *m, value, where + "/" + key, owner);
         }
         for (const FieldInfo& m : f.members) {
-            if (!m.optional && !v.contains(m.name)) {
-                fail(where, "missing key '" + m.name + "'; the keys are " + keys);
+            const bool excused = !m.unlessKey.empty() && v.contains(m.unlessKey);
+            if (!m.optional && !excused && !v.contains(m.name)) {
+                const std::string instead =
+                    m.unlessKey.empty() ? "" : " (or '" + m.unlessKey + "' instead)";
+                fail(where, "missing key '" + m.name + "'" + instead + "; the keys are " + keys);
             }
         }
     }

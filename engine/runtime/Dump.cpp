@@ -71,7 +71,11 @@ json value(const void* p, FieldKind kind, const FieldInfo& f) {
         // `f` is the list's field, which describes the members.
         json record = json::object();
         for (const FieldInfo& m : f.members) {
-            record[m.name] = value(m.inRecord(const_cast<void*>(p)), m.kind, m);
+            void* member = m.inRecord(const_cast<void*>(p));
+            if (m.dumpOnlyWhenSet && static_cast<const std::string*>(member)->empty()) {
+                continue;
+            }
+            record[m.name] = value(member, m.kind, m);
         }
         return record;
     }

@@ -77,12 +77,23 @@ bool Button::checkCalls(const Component& c, const Assets& assets, std::string& a
     for (const Moment& moment : moments) {
         for (std::size_t i = 0; i < moment.calls.size(); ++i) {
             const ButtonAction& call = moment.calls[i];
+            const std::string prefix = std::string(moment.name) + "/" + std::to_string(i) + "/";
+            if (!call.scene.empty()) {
+                at = prefix + "scene";
+                if (!call.method.empty() || call.target.get() || !call.argument.empty()) {
+                    what = "a call loads a scene or calls a method, not both";
+                    return false;
+                }
+                if (!ButtonAction::sceneKnown(call.scene, assets, what)) {
+                    return false;
+                }
+                continue;
+            }
             // A call without a target is reported when it is made: templates leave some open.
             const Object* target = call.target.get();
             if (!target) {
                 continue;
             }
-            const std::string prefix = std::string(moment.name) + "/" + std::to_string(i) + "/";
             const MethodInfo* info = ButtonAction::findMethod(*target, call.method);
             if (!info) {
                 at = prefix + "method";

@@ -81,7 +81,23 @@ bool ButtonAction::argumentFits(const std::string& text, ArgKind kind, const Ass
     return true;
 }
 
+bool ButtonAction::sceneKnown(const std::string& scene, const Assets& assets, std::string& what) {
+    if (!assets.sceneFile(scene).empty()) {
+        return true;
+    }
+    std::string names;
+    for (const std::string& name : assets.sceneNames()) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    what = "no scene '" + scene + "'; the scenes are: " + (names.empty() ? "none" : names);
+    return false;
+}
+
 void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) const {
+    if (!scene.empty()) {
+        engine.loadScene(scene);
+        return;
+    }
     Object* object = target.get();
     const std::string where = "button '" + buttonPath + "' call '" + method + "'";
     if (!object || object->removalRequested()) {

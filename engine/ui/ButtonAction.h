@@ -1,6 +1,8 @@
 // One call a button makes: a method, by name, on the first component of the target object
 // that has it, with an optional argument written as text in the scene data:
 //   {"target": "/GameManager", "method": "ActivateFighter", "argument": "3"}
+// or a scene to load by name, so a screen that only leads elsewhere needs no code:
+//   {"scene": "FirstScene"}
 #pragma once
 
 #include "engine/core/Link.h"
@@ -21,6 +23,8 @@ struct ButtonAction {
     /// "" = no argument. Otherwise converted to what the method takes: a whole number, a
     /// number, the text itself, or the sound clip of that name.
     std::string argument;
+    /// The scene this call loads (at the end of the frame, as every load); "" = a method call.
+    std::string scene;
 
     /// Makes the call. A missing target or a target without the method is logged once per
     /// button and method, and nothing is called.
@@ -33,12 +37,16 @@ struct ButtonAction {
     static bool argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
                              std::string& wanted);
 
-    /// The keys of one call in data. A call without a target (`null`, a template's open end)
-    /// is reported when it is made.
+    /// Whether `scene` is a scene the assets hold; if not, `what` says so and names them.
+    static bool sceneKnown(const std::string& scene, const Assets& assets, std::string& what);
+
+    /// The keys of one call in data: "target" and "method" (and "argument"), or "scene" alone.
+    /// A call without a target (`null`, a template's open end) is reported when it is made.
     static void reflect(RecordBuilder<ButtonAction> r) {
-        r.member("target", &ButtonAction::target)
-            .member("method", &ButtonAction::method)
-            .optional("argument", &ButtonAction::argument);
+        r.memberUnless("target", &ButtonAction::target, "scene")
+            .memberUnless("method", &ButtonAction::method, "scene")
+            .optional("argument", &ButtonAction::argument)
+            .optionalText("scene", &ButtonAction::scene);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreenLocator.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VerticalLayout.h"
 
 #include <memory>
 
@@ -25,6 +26,7 @@ void registerUiComponents() {
     registry.define<Button>("Button");
     registry.define<Text>("Text");
     registry.define<LoadProgress>("LoadProgress");
+    registry.define<VerticalLayout>("VerticalLayout");
 }
 
 void installUiSystem(EngineContext& engine, const Input& input) {

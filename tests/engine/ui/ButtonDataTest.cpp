@@ -1,10 +1,13 @@
-// A button's calls as data: one list of {"target", "method", "argument"} records per moment,
-// checked when the scene loads, printed by the dump and carried over by a copy.
+// A button's calls as data: one list of {"target", "method", "argument"} or {"scene"} records
+// per moment, checked when the scene loads, printed by the dump and carried over by a copy.
 #include "UiFixture.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Dump.h"
 #include "engine/ui/Button.h"
+#include "support/TempFolder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -37,17 +40,17 @@ TEST_F(ButtonDataTest, ACallWithAMissingOrUnknownKeyOrAValueOfTheWrongKindFailsT
     };
     const Case cases[] = {
         {"missing method", R"("onClick": [{"target": "/Log"}])",
-         at + "onClick/0: missing key 'method'; the keys are \"target\", \"method\", "
-              "\"argument\""},
+         at + "onClick/0: missing key 'method' (or 'scene' instead); the keys are \"target\", "
+              "\"method\", \"argument\", \"scene\""},
         {"missing target, second call",
          R"("onPress": [{"target": "/Log", "method": "poke"}, {"method": "poke"}])",
          at + "onPress/1: missing key 'target'"},
         {"unknown key", R"("onRelease": [{"target": "/Log", "method": "poke", "args": "1"}])",
          at + "onRelease/0/args: unknown key 'args'; the keys are \"target\", \"method\", "
-              "\"argument\""},
+              "\"argument\", \"scene\""},
         {"a call that is not an object", R"("onClick": ["poke"])",
          at + "onClick/0: expected an object with the keys \"target\", \"method\", "
-              "\"argument\", found string"},
+              "\"argument\", \"scene\", found string"},
         {"a moment that is not a list", R"("onClick": {"target": "/Log", "method": "poke"})",
          at + "onClick: expected a list, found object"},
         {"method of the wrong kind", R"("onClick": [{"target": "/Log", "method": 3}])",
@@ -57,6 +60,11 @@ TEST_F(ButtonDataTest, ACallWithAMissingOrUnknownKeyOrAValueOfTheWrongKindFailsT
          at + "onClick/0/argument: expected a string, found number"},
         {"target to nothing", R"("onClick": [{"target": "/Nobody", "method": "poke"}])",
          at + "onClick/0/target: link to nothing: no object at '/Nobody'"},
+        {"a scene nobody made", R"("onClick": [{"scene": "Credits"}])",
+         at + "onClick/0/scene: no scene 'Credits'; the scenes are: none"},
+        {"a scene and a method in one call",
+         R"("onClick": [{"scene": "Credits", "target": "/Log", "method": "poke"}])",
+         at + "onClick/0/scene: a call loads a scene or calls a method, not both"},
         {"the old parallel lists",
          R"("onClickTargets": ["/Log"], "onClickMethods": ["poke"], "onClickArgs": [""])",
          at + "onClickArgs: component 'Button' has no field 'onClickArgs'"},
@@ -67,6 +75,25 @@ TEST_F(ButtonDataTest, ACallWithAMissingOrUnknownKeyOrAValueOfTheWrongKindFailsT
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(game->world().rootCount(), 0u) << c.what << ": nothing of a bad file is built";
     }
+}
+
+TEST_F(ButtonDataTest, ASceneCallLoadsItsSceneAtTheEndOfTheFrameAfterTheCallsBeforeIt) {
+    testing_support::TempFolder assets;
+    std::filesystem::create_directories(assets.path() / "scenes");
+    std::ofstream(assets.path() / "scenes" / "Credits.json")
+        << R"({"scene": "Credits", "objects": [{"name": "Thanks"}]})";
+    game = testing_support::makeEngine(assets.path());
+    testing_support::loadScene(*game, buttonScene(R"("onClick": [
+        {"target": "/Log", "method": "poke"}, {"scene": "Credits"},
+        {"target": "/Log", "method": "note", "argument": "after"}])"));
+    game->world().findPath("Canvas/B")->getComponent<engine::Button>()->click();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"poke:log", "after"}))
+        << "the load waits for the frame's end, so the later calls still reach this scene";
+    EXPECT_NE(game->world().find("Log"), nullptr);
+    game->runFrame();
+    EXPECT_EQ(game->activeSceneName(), "Credits");
+    EXPECT_NE(game->world().find("Thanks"), nullptr);
+    EXPECT_EQ(game->world().find("Log"), nullptr);
 }
 
 TEST_F(ButtonDataTest, TheDumpPrintsEveryCallWithAllItsKeys) {
