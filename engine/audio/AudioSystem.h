@@ -41,19 +41,43 @@ class AudioSystem : public EngineSystem {
     void setBusGain(const std::string& bus, float gain);
     float busGain(const std::string& bus) const;
 
+    /// While a player of `under` is heard, every player of `bus` is scaled by `gain` as well
+    /// (0..1): the music dips under a voice line. The dip comes in the frame the first such
+    /// player is heard (the device glides into it over a few milliseconds) and lifts back
+    /// linearly over `releaseSeconds` of game time after the last one ends, so the music
+    /// does not jump up between two lines. A bus may dip under several others; the deepest
+    /// dip holds. Like the gains, the rules outlive scene loads.
+    void setDucking(const std::string& bus, const std::string& under, float gain,
+                    float releaseSeconds);
+    /// How far `bus` is dipped right now (1: not at all).
+    float duckGain(const std::string& bus) const;
+
     /// Starts following a player; AudioSource::play calls this.
     void track(AudioSource& source);
     /// Players followed right now (playing, or ended and not yet noticed).
     std::size_t trackedCount() const { return tracked_.size(); }
 
   private:
+    struct Ducking {
+        std::string bus;
+        std::string under;
+        float gain = 1.0f;
+        float releaseSeconds = 0.0f;
+        float now = 1.0f; ///< the dip at the last frame handed over
+    };
+
     void settleAll(double now);
+    /// Whether a player is heard this frame: on a shown object that is not being removed.
+    static bool heard(const AudioSource& source);
+    /// Moves every dip on by one frame of `seconds`, from which buses are heard now.
+    void updateDucking(float seconds);
 
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<Link<AudioSource>> tracked_;
     AudioFrame frame_;
     bool muted_ = false;
     std::map<std::string, float> busGains_;
+    std::vector<Ducking> duckings_;
 };
 
 } // namespace engine

@@ -4,7 +4,19 @@
 #include "engine/runtime/Engine.h"
 #include "game/shell/PlayerOptions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
+
+void MixLevels::awake() {
+    if (auto* audio = engine().system<engine::AudioSystem>()) {
+        const auto gain = [](float db) { return std::pow(10.0f, std::min(db, 0.0f) / 20.0f); };
+        audio->setDucking(kMusicBus, kVoiceBus, gain(musicUnderVoice), duckRelease);
+        audio->setDucking(kEffectsBus, kVoiceBus, gain(effectsUnderVoice), duckRelease);
+    }
+    apply();
+}
 
 void MixLevels::apply() {
     auto* audio = engine().system<engine::AudioSystem>();
@@ -17,6 +29,10 @@ void MixLevels::apply() {
     audio->setBusGain(kVoiceBus, options.voiceVolume);
 }
 
-void MixLevels::reflect(engine::TypeBuilder<MixLevels>) {}
+void MixLevels::reflect(engine::TypeBuilder<MixLevels> t) {
+    t.field("musicUnderVoice", &MixLevels::musicUnderVoice)
+        .field("effectsUnderVoice", &MixLevels::effectsUnderVoice)
+        .field("duckRelease", &MixLevels::duckRelease);
+}
 
 } // namespace game

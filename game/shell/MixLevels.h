@@ -1,7 +1,9 @@
 // Hands the player's music, effects and voice volumes to the audio system's groups, every
 // frame, so a slider moved on the settings screen is heard at once. One sits in every scene
 // that makes sound. The sound switch ("SoundOFFON") keeps its own meaning: with it off nothing
-// plays, whatever the volumes say.
+// plays, whatever the volumes say. It also sets how the music and the effects dip while a
+// voice line is heard, so every line is understood and a line starting over a blow does not
+// sum past the device's limiter (docs/audio.md, "The mix").
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,8 +18,15 @@ class MixLevels : public engine::Component {
     static constexpr const char* kEffectsBus = "effects";
     static constexpr const char* kVoiceBus = "voice";
 
-    void awake() override { apply(); }
+    void awake() override;
     void update() override { apply(); }
+
+    /// How far the music dips under a voice line, in dB (negative).
+    float musicUnderVoice = -6.0f;
+    /// How far the effects dip under a voice line, in dB (negative).
+    float effectsUnderVoice = -3.0f;
+    /// Seconds over which a dip lifts after the last line.
+    float duckRelease = 0.3f;
 
     static void reflect(engine::TypeBuilder<MixLevels> t);
 

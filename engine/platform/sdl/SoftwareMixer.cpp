@@ -61,6 +61,7 @@ void SoftwareMixer::follow(const AudioFrame& frame) {
             voice = *known;
         } else {
             voice.playId = told.playId;
+            voice.gain = told.volume;
         }
         voice.clip = told.clip;
         voice.ready = told.clip->readyFrames();
@@ -81,9 +82,16 @@ void SoftwareMixer::mixVoice(Voice& voice, float* out, int frames) const {
     const int channels = clip.channels;
     const std::int16_t* samples = clip.samples.data();
     const double step = static_cast<double>(clip.sampleRate) / outputRate_;
-    const float gain = voice.volume / 32768.0f;
+    const float scale = (channels > 1 ? 1.0f : kMonoGain) / 32768.0f;
+    const auto glide = static_cast<float>(1.0 / (kGlideSeconds * outputRate_));
+    float level = voice.gain;
     double cursor = voice.cursor;
     for (int i = 0; i < frames; ++i) {
+        if (level != voice.volume) {
+            level = voice.volume > level ? std::min(voice.volume, level + glide)
+                                         : std::max(voice.volume, level - glide);
+        }
+        const float gain = level * scale;
         if (cursor >= length) {
             if (!voice.loop) {
                 voice.ended = true;
@@ -116,10 +124,12 @@ void SoftwareMixer::mixVoice(Voice& voice, float* out, int frames) const {
         cursor += step;
     }
     voice.cursor = cursor;
+    voice.gain = level;
 }
 
 void SoftwareMixer::skip(Voice& voice, int frames) const {
     const double length = usableFrames(*voice.clip);
+    voice.gain = voice.volume; // nothing is heard while muted, so nothing can click
     voice.cursor += static_cast<double>(voice.clip->sampleRate) / outputRate_ * frames;
     if (voice.cursor >= length) {
         if (voice.loop) {

@@ -1,9 +1,10 @@
 // The sums behind the sound device: follows the voice list the audio system hands over each
 // frame and mixes those voices into interleaved stereo float samples at the output rate. It
 // keeps one read cursor per play id, resamples clips of any rate with linear interpolation,
-// applies volume and looping and soft-clips the sum. No device, no locking and no allocation
-// while mixing: the device backend owns the thread and the lock, so this class can be tested
-// on plain buffers.
+// places mono clips in the middle with a constant-power pan law, applies volume (gliding to
+// a changed one rather than stepping) and looping and soft-clips the sum. No device, no locking and
+// no allocation while mixing: the device backend owns the thread and the lock, so this class can be
+// tested on plain buffers.
 #pragma once
 
 #include "engine/audio/AudioMixer.h"
@@ -24,6 +25,16 @@ class SoftwareMixer {
     /// Below this level a sum passes unchanged; above it the curve bends towards 1. The
     /// game's sounds are levelled so that a fight stays under it.
     static constexpr float kKnee = 0.75f;
+
+    /// What a mono clip is scaled by in each of the two channels: -3 dB, so that it is as
+    /// loud heard from two speakers as the clip measures on its own (the channels' powers
+    /// add up to the clip's). Copied at full gain it would play 3 LU hotter than levelled.
+    static constexpr float kMonoGain = 0.70710678f;
+
+    /// How long a voice takes to glide from one volume to another (a slider moved, the music
+    /// dipping under a voice line), in seconds for a change of the whole range; a step in
+    /// gain would click. A voice starts at its volume at once.
+    static constexpr double kGlideSeconds = 0.01;
 
     explicit SoftwareMixer(int outputRate) : outputRate_(outputRate) {}
 
@@ -54,7 +65,8 @@ class SoftwareMixer {
         /// Frames of the clip decoded when the voice list was last taken; a long clip is
         /// decoded as it plays, and what lies beyond is read as silence, never touched.
         std::uint32_t ready = 0;
-        float volume = 1.0f;
+        float volume = 1.0f; ///< what the game asks for
+        float gain = 1.0f;   ///< what is heard now, gliding towards `volume`
         bool loop = false;
         bool ended = false;
     };

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "support/TestEngine.h"
 
+#include <functional>
+
 using engine::AudioSource;
 using engine::VoiceState;
 
@@ -128,6 +130,63 @@ TEST_F(AudioSystemTest, MuteSilencesTheMixWithoutStoppingAnyPlayer) {
     EXPECT_FALSE(heard().muted);
     EXPECT_EQ(mixer.voiceStarts(), 1u) << "one start, however many frames it was heard";
     EXPECT_TRUE(player.isPlaying());
+}
+
+// The music dips under a voice line: in the frame the line is first heard, and it lifts over
+// the release after the line ends. A line nobody can hear (its group at 0, or hidden) makes
+// no dip, and where two rules dip one group the deeper holds.
+TEST_F(AudioSystemTest, AGroupDipsWhileAVoiceLineIsHeardAndLiftsOverTheRelease) {
+    auto make = [this](const char* name, const char* bus) -> AudioSource& {
+        auto& source = game->world().createObject(name).addComponent<AudioSource>();
+        source.clip = tone;
+        source.bus = bus;
+        return source;
+    };
+    AudioSource& music = make("Music", "music");
+    AudioSource& line = make("Line", "voice");
+    AudioSource& crowd = make("Crowd", "crowd");
+    music.loop = true;
+    music.volume = 0.8f;
+    music.play();
+    audio().setDucking("music", "voice", 0.5f, 0.5f);
+    audio().setDucking("music", "crowd", 0.25f, 0.0f);
+    game->runFrame();
+    EXPECT_FLOAT_EQ(voiceOf(music)->volume, 0.8f) << "nothing to dip under";
+
+    line.play();
+    game->runFrame();
+    EXPECT_FLOAT_EQ(voiceOf(music)->volume, 0.4f) << "dipped in the line's first frame";
+    EXPECT_FLOAT_EQ(voiceOf(line)->volume, 1.0f) << "the line itself is not touched";
+    game->runFrames(59); // the one-second line ends
+    EXPECT_FALSE(line.isPlaying());
+    game->runFrames(14); // with the frame it ended in, a quarter of a second of lifting
+    EXPECT_NEAR(voiceOf(music)->volume, 0.8f * 0.75f, 1e-5f) << "half way back up";
+    game->runFrames(30);
+    EXPECT_FLOAT_EQ(voiceOf(music)->volume, 0.8f) << "all the way back";
+
+    crowd.loop = true;
+    crowd.play();
+    line.play();
+    game->runFrame();
+    EXPECT_FLOAT_EQ(audio().duckGain("music"), 0.25f) << "the deeper of two dips";
+    crowd.stop();
+    game->runFrame();
+    EXPECT_FLOAT_EQ(audio().duckGain("music"), 0.5f) << "a release of 0 lifts at once";
+    line.stop();
+
+    for (const auto& silence : std::vector<std::function<void()>>{
+             [&] { audio().setBusGain("voice", 0.0f); },
+             [&] { line.object().setActive(false); },
+         }) {
+        audio().setBusGain("voice", 1.0f);
+        line.object().setActive(true);
+        game->runFrames(60); // the last dip has lifted
+        silence();
+        line.play();
+        game->runFrame();
+        EXPECT_FLOAT_EQ(voiceOf(music)->volume, 0.8f) << "a line nobody hears dips nothing";
+        line.stop();
+    }
 }
 
 } // namespace

@@ -52,8 +52,9 @@ std::vector<float> mixFrames(SoftwareMixer& mixer, int frames) {
 }
 
 // A 22050 Hz mono voice line at half volume, looping, plus a 44100 Hz stereo music clip
-// that ends after three frames: the half-rate clip is read at every half sample, the stereo
-// one sample for sample, and the sum stays below the soft clip's knee, so it is exact.
+// that ends after three frames: the half-rate clip is read at every half sample and heard in
+// both channels at -3 dB (so two speakers play it as loud as it measures), the stereo one
+// sample for sample as it is, and the sum stays below the soft clip's knee, so it is exact.
 TEST(SoftwareMixerTest, ResamplesAndSumsAPairOfClips) {
     const AudioClip line = makeClip(22050, 1, {0, 8192, 16384, 8192});
     const AudioClip music = makeClip(44100, 2, {4096, -4096, 8192, -8192, 4096, 0});
@@ -67,9 +68,11 @@ TEST(SoftwareMixerTest, ResamplesAndSumsAPairOfClips) {
                               0.1875f, 0.125f,  0.0625f, 0.0f,    0.0625f};
     const float musicLeft[10] = {0.125f, 0.25f, 0.125f};
     const float musicRight[10] = {-0.125f, -0.25f, 0.0f};
+    const float pan = SoftwareMixer::kMonoGain;
+    EXPECT_NEAR(pan * pan * 2.0f, 1.0f, 1e-6f) << "the two channels' powers add up to the clip's";
     for (int i = 0; i < 10; ++i) {
-        EXPECT_NEAR(out[2 * i], lineAt[i] + musicLeft[i], 1e-6f) << "left " << i;
-        EXPECT_NEAR(out[2 * i + 1], lineAt[i] + musicRight[i], 1e-6f) << "right " << i;
+        EXPECT_NEAR(out[2 * i], lineAt[i] * pan + musicLeft[i], 1e-6f) << "left " << i;
+        EXPECT_NEAR(out[2 * i + 1], lineAt[i] * pan + musicRight[i], 1e-6f) << "right " << i;
     }
 }
 
@@ -83,7 +86,9 @@ TEST(SoftwareMixerTest, OneShotFadesIntoSilenceAfterItsLastSampleAndLoopKeepsGoi
     // with the silence after it, then it has ended. The loop goes round and round.
     const float expected[6] = {1.0f, 1.0f, 1.0f, 0.75f, 0.5f, 0.5f};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_NEAR(out[2 * i], SoftwareMixer::softClip(expected[i]), 1e-6f) << i;
+        EXPECT_NEAR(out[2 * i], SoftwareMixer::softClip(expected[i] * SoftwareMixer::kMonoGain),
+                    1e-6f)
+            << i;
     }
 }
 
@@ -192,7 +197,26 @@ TEST_F(MixerFollowTest, MutedIsSilentWhileTheCursorRuns) {
     }
     EXPECT_NEAR(mixer.cursorSeconds(1), 0.01, 1e-9);
     mixer.follow(frameOf({voice(1, second, 0.01)}));
-    EXPECT_NEAR(mixFrames(mixer, 1)[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(mixFrames(mixer, 1)[0], 0.25f * SoftwareMixer::kMonoGain, 1e-6f);
+}
+
+// A slider moved or the music dipping under a line: the level glides to the new volume over
+// a few milliseconds instead of stepping (which clicks), a voice starts at its own volume at
+// once, and a glide goes on across the device's buffers until it arrives.
+TEST_F(MixerFollowTest, AChangedVolumeGlidesThereAndANewVoiceStartsAtItsVolume) {
+    const float full = 0.25f * SoftwareMixer::kMonoGain; // the clip's level at volume 1
+    mixer.follow(frameOf({voice(1, second, 0.0, 0.5f)}));
+    EXPECT_NEAR(mixFrames(mixer, 1)[0], 0.5f * full, 1e-6f) << "no fade-in at the start";
+    mixer.follow(frameOf({voice(1, second, 0.0, 1.0f)}));
+    const int glide = static_cast<int>(SoftwareMixer::kGlideSeconds * kRate);
+    const std::vector<float> first = mixFrames(mixer, glide / 4);
+    const std::vector<float> rest = mixFrames(mixer, glide);
+    for (std::size_t i = 2; i < first.size(); i += 2) {
+        ASSERT_GT(first[i], first[i - 2]) << "rising, frame " << i / 2;
+        ASSERT_LT(first[i] - first[i - 2], 2.0f * full / glide) << "no step, frame " << i / 2;
+    }
+    EXPECT_LT(first.back(), full) << "still on its way after the first buffer";
+    EXPECT_NEAR(rest.back(), full, 1e-6f) << "there within the glide time";
 }
 
 TEST_F(MixerFollowTest, VoicesWithoutSamplesAreNotFollowed) {

@@ -41,9 +41,10 @@ namespace match_testing {
 
 class MatchWorld {
   public:
-    explicit MatchWorld(const std::filesystem::path& assets = testing_support::builtAssets()) {
+    explicit MatchWorld(const std::filesystem::path& assets = testing_support::builtAssets(),
+                        std::uint64_t seed = 1) {
         game::registerGameComponents();
-        game = testing_support::makeEngine(assets);
+        game = testing_support::makeEngine(assets, seed);
         for (const char* scene : {"FirstScene", "ArcadeScene"}) {
             const auto file = dir.path() / (std::string(scene) + ".json");
             std::ofstream(file) << R"({"scene": ")" << scene << R"(", "objects": []})";
