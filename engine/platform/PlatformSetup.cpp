@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformSetup.h"
 
+#include "engine/platform/StopSignals.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Modules.h"
 #ifdef __EMSCRIPTEN__
@@ -33,6 +34,9 @@ void preparePlatformConfig(EngineConfig& config) {
 
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error) {
     installEngineSystems(engine);
+    // Before the window: SDL then leaves these signals to us.
+    installStopSignals();
+    engine.addSystem(makeStopSignalWatch());
     if (!engine.headless()) {
 #ifdef __EMSCRIPTEN__
         return createWebPlatform(engine, error);

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -157,3 +158,42 @@ TEST_F(SettingsOnAFillingDisk, TheGameRunsOnAndSavesOnceThereIsRoomAgain) {
 }
 
 } // namespace
+
+// Ended from outside (Ctrl+C, `kill`, a closed terminal), the game quits as from its own exit
+// control: exit status 0, and the store closed, which removes its log and index.
+TEST(FaultInjectionTest, AStopSignalEndsTheRunCleanlyInAWindowAndHeadless) {
+    for (const bool headless : {true, false}) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(headless ? "headless" : "window") + ", signal " +
+                         std::to_string(signal));
+            testing_support::TempFolder dir;
+            const auto file = dir.path() / engine::kStoreFileName;
+            const pid_t game = fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                std::vector<const char*> args = {BB_GAME_EXE, "--scene", "FirstScene", "--data-dir",
+                                                 dir.path().c_str()};
+                if (headless) {
+                    args.push_back("--headless");
+                }
+                args.push_back(nullptr);
+                execv(BB_GAME_EXE, const_cast<char* const*>(args.data()));
+                _exit(127);
+            }
+            // Signalled once the store is open and a few frames have run.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!std::filesystem::exists(file.string() + "-shm") &&
+                   std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(game, signal);
+            int status = 0;
+            ASSERT_EQ(waitpid(game, &status, 0), game);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_TRUE(std::filesystem::exists(file));
+            EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+            EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+        }
+    }
+}
