@@ -197,6 +197,15 @@ void Database::setBusyTimeout(int milliseconds) {
     }
 }
 
+int Database::pagesWritten() const {
+    int current = 0, highest = 0;
+    if (db_ == nullptr ||
+        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0) != SQLITE_OK) {
+        return 0;
+    }
+    return current;
+}
+
 void Database::trackLogSize() {
     if (db_ == nullptr) {
         return;

@@ -80,6 +80,10 @@ class Database {
     /// trackLogSize, and again after a checkpoint lets the log start over).
     int logPages() const { return logPages_ ? *logPages_ : 0; }
 
+    /// Pages this connection has written since it opened: into the write-ahead log, one per
+    /// frame, or into the file. The difference across a commit is what that commit wrote.
+    int pagesWritten() const;
+
     /// The rowid of the last successful INSERT on this connection.
     std::int64_t lastInsertRowId() const;
     /// Rows changed by the last INSERT, UPDATE or DELETE.

@@ -123,6 +123,8 @@ struct Connection {
     // First, so that it is destroyed after the statements.
     std::unique_ptr<Database> db;
     Statement begin, commit, rollback, upsert, deleteAll, stampId;
+    // Whether commits go into a write-ahead log (the journal asked for, and available).
+    bool writesLog = false;
 };
 
 // Reads every value of a file in our layout. Rows this build cannot read (a newer build's
@@ -181,6 +183,8 @@ struct Store::Impl {
     // Keys set since the last commit, and whether a clear() came before them.
     std::unordered_set<std::string> unsaved;
     bool clearUnsaved = false;
+    // How many Store::Batch are alive: while any is, sets wait for the outermost to commit.
+    int batchDepth = 0;
     Saving saving = Saving::Never;
     // Whether the file has to be opened for writing again before saving can resume.
     bool reopenToResume = false;
@@ -232,15 +236,17 @@ Store::Impl::OpenResult Store::Impl::fail(int code, std::string reason) {
 Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values& loaded) {
     connection = Connection();
     loaded.clear();
-    if (storefiles::logBelongsElsewhere(file)) {
-        // Replaying it would lay another file's pages over this one.
+    if (storefiles::logOwner(file) == storefiles::LogOwner::Unproven &&
+        !storefiles::logInUse(file)) {
+        // Replaying it could lay another file's pages over this one, silently.
         const std::filesystem::path aside = storefiles::moveLogAside(file);
         if (aside.empty()) {
-            return fail(Database::kCantOpen,
-                        "its write-ahead log belongs to another database and cannot be moved");
+            return fail(Database::kCantOpen, "its write-ahead log cannot be shown to be its own "
+                                             "and cannot be moved");
         }
         logWarning("prefs: the write-ahead log beside " + file.string() +
-                   " belongs to another database; moved it to " + aside.string());
+                   " cannot be shown to be its own (another database's?); moved it to " +
+                   aside.string() + " without replaying it");
     }
     connection.db = std::make_unique<Database>();
     Database& db = *connection.db;
@@ -283,6 +289,7 @@ Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values
     if (!db.queryText("PRAGMA journal_mode=" + wanted, journalMode)) {
         return fail(db.errorCode(), db.errorMessage());
     }
+    connection.writesLog = journalMode == "wal";
     if (journalMode != wanted) {
         // Some platforms' file systems lack the shared memory WAL needs. Sets still commit,
         // through a rollback journal, only more slowly.
@@ -321,8 +328,9 @@ Store::Impl::OpenResult Store::Impl::openWritable(Connection& connection, Values
     connection.rollback = db.prepare("ROLLBACK");
     connection.upsert = db.prepare(kUpsertSql);
     connection.deleteAll = db.prepare(kDeleteAllSql);
-    // Writing the id again puts page 1, which carries it, into every commit's share of the
-    // log: that is what lets a later open tell our log from a stray one.
+    // Writing the id again puts page 1, which carries it, into the log. Done in the first
+    // commit of every log the store starts (see commitUnsaved), it lets a later open show that
+    // a log left by a crash is this file's own, and move any other aside unreplayed.
     connection.stampId = db.prepare("PRAGMA user_version=" + id);
     for (const Statement* s : {&connection.begin, &connection.commit, &connection.rollback,
                                &connection.upsert, &connection.deleteAll, &connection.stampId}) {
@@ -448,6 +456,10 @@ bool Store::Impl::commitUnsaved() {
     if (unsaved.empty() && !clearUnsaved) {
         return true;
     }
+    if (batchDepth > 0) {
+        return false; // The batch commits everything when it ends.
+    }
+    const int pagesBefore = writer.db->pagesWritten();
     bool done = run(writer.begin);
     if (done && clearUnsaved) {
         done = run(writer.deleteAll);
@@ -455,7 +467,10 @@ bool Store::Impl::commitUnsaved() {
     for (auto it = unsaved.begin(); done && it != unsaved.end(); ++it) {
         done = writeRow(*it, values.at(*it));
     }
-    done = done && run(writer.stampId) && run(writer.commit);
+    // A log starts over at the first commit after a checkpoint folded all of it in: that
+    // commit carries the id. The others do not, so a set costs what bare SQLite's does.
+    const bool stamp = writer.writesLog && !logStarted;
+    done = done && (!stamp || run(writer.stampId)) && run(writer.commit);
     if (!done) {
         // Keeps the reason: the rollback (which fails when no transaction began) must not
         // overwrite it.
@@ -481,6 +496,14 @@ bool Store::Impl::commitUnsaved() {
     clearUnsaved = false;
     foldDue = true;
     logStarted = true;
+    if (!stamp && writer.writesLog &&
+        writer.db->logPages() == writer.db->pagesWritten() - pagesBefore) {
+        // The log holds this commit alone: it started over with it, after a checkpoint made
+        // elsewhere (another copy of the game). The id follows at once, before the set
+        // returns; should the game die in between, the log is moved aside on the next start
+        // with only this unreturned commit in it.
+        logStarted = run(writer.stampId);
+    }
     if (writer.db->logPages() >= kLogPagesBound) {
         checkpointLog();
     }
@@ -544,7 +567,7 @@ void Store::Impl::prepareLog() {
     // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made at a
     // moment where a pause does not show takes that fsync out of the next set. A busy file or
     // a failure here costs nothing: the next set does the same work, or meets the same failure.
-    if (saving == Saving::On && !logStarted) {
+    if (saving == Saving::On && writer.writesLog && !logStarted) {
         logStarted = run(writer.stampId);
     }
 }
@@ -579,6 +602,17 @@ void Store::Impl::set(const std::string& key, Value value) {
 }
 
 Store::Store() : impl_(std::make_unique<Impl>()) {}
+
+Store::Batch::Batch(Store& store) : store_(store) {
+    ++store_.impl_->batchDepth;
+}
+
+Store::Batch::~Batch() {
+    Impl& impl = *store_.impl_;
+    if (--impl.batchDepth == 0 && impl.saving == Impl::Saving::On) {
+        impl.commitUnsaved();
+    }
+}
 
 Store::~Store() {
     // A last try, with time to wait: a set held back by a busy file or a passing failure is
@@ -643,8 +677,8 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Journal jo
     if (result == Impl::OpenResult::Ready) {
         impl.adopt(std::move(connection), std::move(loaded));
     } else {
-        const bool strayLog =
-            impl.failureCode == Database::kCantOpen && storefiles::logBelongsElsewhere(file);
+        const bool strayLog = impl.failureCode == Database::kCantOpen &&
+                              storefiles::logOwner(file) == storefiles::LogOwner::Unproven;
         impl.startUnwritable(impl.failureReason,
                              strayLog ? Impl::ReadSaved::IgnoringLog : Impl::ReadSaved::All);
     }

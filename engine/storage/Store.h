@@ -79,6 +79,21 @@ class Store {
     /// (options read every frame) reads again only when this has moved.
     std::uint64_t changeCount() const;
 
+    /// Holds back the commits of every set (and clear()) made while it lives, and commits them
+    /// together, in one transaction, when it goes: an operation that writes several keys
+    /// reaches the file wholly or not at all, whenever the game is killed or a write fails.
+    /// Reads see each value at once, as always. Batches nest: the outermost one commits.
+    class Batch {
+      public:
+        explicit Batch(Store& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        Store& store_;
+    };
+
     /// Every stored value, sorted by key.
     std::vector<Entry> entries() const;
     /// Removes every key (the `prefs reset` command; the game itself never deletes keys).

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace engine::storefiles {
@@ -21,6 +23,8 @@ constexpr std::size_t kLogHeaderSize = 32;
 constexpr std::size_t kLogFrameHeaderSize = 24;
 constexpr std::uint32_t kLogMagicLittle = 0x377f0682;
 constexpr std::uint32_t kLogMagicBig = 0x377f0683;
+// The byte of the -shm index that every connection with the log open holds a read lock on.
+constexpr off_t kIndexDeadManSwitchAt = 128;
 
 std::uint32_t bigEndian32(const unsigned char* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -124,45 +128,44 @@ struct LogChecksum {
 
 } // namespace
 
-bool logBelongsElsewhere(const std::filesystem::path& file) {
-    const std::uint32_t id = storeIdOf(file);
-    if (id == 0) {
-        return false;
-    }
+LogOwner logOwner(const std::filesystem::path& file) {
     std::ifstream in(withSuffix(file, "-wal"), std::ios::binary);
     std::array<unsigned char, kLogHeaderSize> header{};
     if (!readAt(in, 0, header.data(), header.size())) {
-        return false; // No log, or too short for SQLite to replay anything from it.
+        return LogOwner::Nothing; // No log, or too short for SQLite to replay anything from it.
     }
     const std::uint32_t magic = bigEndian32(header.data());
     LogChecksum checksum;
     checksum.bigEndianWords = magic == kLogMagicBig;
     checksum.add(header.data(), 24);
     if ((magic != kLogMagicLittle && magic != kLogMagicBig) || !checksum.matches(&header[24])) {
-        return false; // SQLite ignores such a log.
+        return LogOwner::Nothing; // SQLite ignores such a log.
+    }
+    const std::uint32_t id = storeIdOf(file);
+    if (id == 0) {
+        // No store id: a file this store has not made its own yet (see the header).
+        return LogOwner::Ours;
     }
     const std::uint32_t pageSize = bigEndian32(header.data() + 8);
     std::array<unsigned char, 2> ownPageSize{};
     std::ifstream database(file, std::ios::binary);
     if (!readAt(database, kPageSizeAt, ownPageSize.data(), ownPageSize.size())) {
-        return false;
+        return LogOwner::Nothing;
     }
     std::uint32_t own = (std::uint32_t{ownPageSize[0]} << 8) | ownPageSize[1];
     own = own == 1 ? 65536u : own;
     if (own < 512 || (own & (own - 1)) != 0) {
-        return false; // Not a page size: SQLite refuses the database itself.
+        return LogOwner::Nothing; // Not a page size: SQLite refuses the database itself.
     }
     if (pageSize != own) {
-        return true; // The store never changes its page size: that log was written elsewhere.
+        return LogOwner::Unproven; // The store never changes its page size.
     }
     // Walks the frames as SQLite's recovery does: they count while they carry the header's
     // salts and a checksum that continues the chain, and only up to the last commit among
-    // them. What counts is the page 1 SQLite would show after replaying them.
+    // them. What counts is every page 1 among the frames SQLite would replay.
     std::vector<unsigned char> frame(kLogFrameHeaderSize + pageSize);
-    bool pageOneSeen = false;
-    std::uint32_t pageOneId = 0;
-    std::uint32_t pendingId = 0;
-    bool pendingPageOne = false;
+    bool committed = false, ownPageOne = false, otherPageOne = false;
+    bool pendingOwn = false, pendingOther = false;
     for (std::uint64_t at = kLogHeaderSize; readAt(in, at, frame.data(), frame.size());
          at += frame.size()) {
         if (std::memcmp(frame.data() + 8, header.data() + 16, 8) != 0) {
@@ -174,18 +177,40 @@ bool logBelongsElsewhere(const std::filesystem::path& file) {
             break;
         }
         if (bigEndian32(frame.data()) == 1) {
-            pendingPageOne = true;
-            pendingId = bigEndian32(frame.data() + kLogFrameHeaderSize + kStoreIdAt);
+            const bool own = bigEndian32(frame.data() + kLogFrameHeaderSize + kStoreIdAt) == id;
+            pendingOwn = pendingOwn || own;
+            pendingOther = pendingOther || !own;
         }
         if (bigEndian32(frame.data() + 4) != 0) { // A commit: what came before it counts.
-            if (pendingPageOne) {
-                pageOneSeen = true;
-                pageOneId = pendingId;
-            }
-            pendingPageOne = false;
+            committed = true;
+            ownPageOne = ownPageOne || pendingOwn;
+            otherPageOne = otherPageOne || pendingOther;
+            pendingOwn = pendingOther = false;
         }
     }
-    return pageOneSeen && pageOneId != id;
+    if (!committed) {
+        return LogOwner::Nothing;
+    }
+    return ownPageOne && !otherPageOne ? LogOwner::Ours : LogOwner::Unproven;
+}
+
+bool logInUse(const std::filesystem::path& file) {
+    // SQLite's Unix layer keeps a read lock on one byte of the -shm index (its "dead man
+    // switch", just past the eight lock bytes at 120) for as long as a connection has the
+    // log open. Asking who would block a write lock there names any other process holding it.
+    const int index =
+        ::open(withSuffix(file, "-shm").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (index < 0) {
+        return false;
+    }
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kIndexDeadManSwitchAt;
+    lock.l_len = 1;
+    const bool held = fcntl(index, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(index);
+    return held;
 }
 
 std::filesystem::path moveLogAside(const std::filesystem::path& file) {

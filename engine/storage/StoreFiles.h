@@ -1,6 +1,7 @@
 // The store's work on its files themselves, before or beside SQLite: moving a file that cannot
-// be used out of the way, telling whether a left-over write-ahead log belongs to the database
-// beside it, and reading a database through a private copy when its folder cannot be written.
+// be used out of the way, telling whether a left-over write-ahead log can be shown to belong
+// to the database beside it, and reading a database through a private copy when its folder cannot
+// be written.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,27 @@ std::filesystem::path moveAside(const std::filesystem::path& file, const std::st
 /// (0 when there is none, or the file is no database).
 std::uint32_t storeIdOf(const std::filesystem::path& file);
 
-/// True when `file`'s -wal holds a page 1 of another store: SQLite itself would replay any
-/// log whose page size fits over the database. Always false when the database carries no id.
-bool logBelongsElsewhere(const std::filesystem::path& file);
+/// Whose write-ahead log lies beside a database, as far as its own bytes can tell.
+enum class LogOwner {
+    /// Nothing SQLite would replay: no log, a damaged or empty one, or no committed frame.
+    Nothing,
+    /// The database's own: its committed frames hold a page 1 carrying the database's store
+    /// id, and none carrying another. The store writes page 1 into the first commit of every
+    /// log it starts, so each of its own logs can show this.
+    Ours,
+    /// Anything else that SQLite would replay: another store's log, another program's, or
+    /// one whose page size differs from the database's.
+    Unproven,
+};
+
+/// Looks at `file`'s -wal the way SQLite's recovery would. A database that carries no store
+/// id yet (one just made, whose first commits are all still in the log) takes any log:
+/// nothing of the player's can be in it to be replaced.
+LogOwner logOwner(const std::filesystem::path& file);
+
+/// True while another process has the database open with its log: that log is in use, never
+/// a stray one, and SQLite reads it through its live index instead of replaying it.
+bool logInUse(const std::filesystem::path& file);
 
 /// Moves `file`'s -wal (and its -shm index, which describes that log) to a ".stray-" name.
 /// Returns the log's new name, or empty if it could not be moved.

@@ -88,6 +88,9 @@ void ArcadeManager::ResetNo() {
 
 void ArcadeManager::ResetYES() {
     engine::Store& store = engine().store();
+    // All or nothing: a half-reset campaign (fight one lost, the rest still won) is no state
+    // the map can be in.
+    const engine::Store::Batch batch(store);
     for (const char* key : keys::kFightKeys) {
         if (store.hasKey(key)) {
             store.setFloat(key, 0.0f); // a missing key stays missing

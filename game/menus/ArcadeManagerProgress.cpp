@@ -55,6 +55,7 @@ float ArcadeManager::TotalTime() const {
 
 void ArcadeManager::improvedPlayArcadeButton() {
     engine::Store& store = engine().store();
+    const engine::Store::Batch batch(store);
     store.setString(keys::kFightNumber, fightnumber);
     if (loadingText) {
         loadingText->setActive(true);

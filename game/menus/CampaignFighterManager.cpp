@@ -85,6 +85,7 @@ void CampaignFighterManager::playBtn() {
         return;
     }
     engine::Store& store = engine().store();
+    const engine::Store::Batch batch(store);
     store.setInt(keys::kArcadeChosen, 1);
     store.setInt(keys::kFirstCampaignScreen, 0);
     store.setInt(keys::kArcadeFighterChoose, *rosterIndex);

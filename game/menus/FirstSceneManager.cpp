@@ -63,6 +63,7 @@ void FirstSceneManager::ArcadeBtn() {
         return;
     }
     engine::Store& store = engine().store();
+    const engine::Store::Batch batch(store);
     store.setString(keys::kArcadeOrNormal, keys::kArcade);
     // The load takes effect at the end of the frame, so the write below still reaches the map.
     engine().loadScene(scenes::kArcadeScene);
@@ -72,6 +73,7 @@ void FirstSceneManager::ArcadeBtn() {
 
 void FirstSceneManager::chosenParty(std::string party) {
     engine::Store& store = engine().store();
+    const engine::Store::Batch batch(store);
     store.setString(keys::kArcadeOrNormal, keys::kArcade);
     store.setInt(keys::kFirstCampaignScreen, 0);
     store.setString(keys::kParty, party);

@@ -99,6 +99,7 @@ void IntroScene::update() {
 
 void IntroScene::IntroButton() {
     engine::Store& store = engine().store();
+    const engine::Store::Batch batch(store);
     store.setInt(keys::kArcadeChosen, 1);
     store.setInt(keys::kFirstCampaignScreen, 1);
     // The mode may still be a free fight's from the last run: the map's fight must be the

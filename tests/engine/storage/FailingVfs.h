@@ -1,8 +1,10 @@
 // A disk that fills up on command: while alive, it stands in as SQLite's default file layer,
 // passing every call through to the real one, except that writes into files under a chosen
-// folder fail as a full disk's do. Works without root, mounts or a real small file system.
+// folder fail as a full disk's do (or a failing device's, or the process dies right there),
+// at once or after a given number of them. Works without root, mounts or a real small file system.
 #pragma once
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sqlite3.h>
@@ -28,12 +30,41 @@ class FailingVfs {
     FailingVfs(const FailingVfs&) = delete;
     FailingVfs& operator=(const FailingVfs&) = delete;
 
+    /// How a write fails.
+    enum class Fault {
+        /// SQLITE_FULL, as on a full disk.
+        Full,
+        /// SQLITE_IOERR_WRITE, as on a failing device.
+        IoError,
+        /// The process is killed (SIGKILL) as the write is about to happen.
+        Kill,
+    };
+
     /// From now on, writes into files under `folder` fail with SQLITE_FULL.
-    void fillDisk(const std::filesystem::path& folder) { state().failing = folder.string() + "/"; }
+    void fillDisk(const std::filesystem::path& folder) { failAfter(folder, 0, Fault::Full); }
+    /// Lets `passing` more writes into files under `folder` through; the next one and every
+    /// one after it fails as `fault` says. Also counts them (writesSeen).
+    void failAfter(const std::filesystem::path& folder, int passing, Fault fault) {
+        watch(folder);
+        state().armed = true;
+        state().passing = passing;
+        state().fault = fault;
+    }
+    /// Counts the writes into files under `folder` from now on, failing none.
+    void watch(const std::filesystem::path& folder) {
+        state().failing = folder.string() + "/";
+        state().armed = false;
+        state().seen = 0;
+    }
     /// Writes succeed again, as when the player frees some space.
-    void freeDisk() { state().failing.clear(); }
+    void freeDisk() {
+        state().failing.clear();
+        state().armed = false;
+    }
     /// How many writes failed so far.
     int failedWrites() const { return state().failedWrites; }
+    /// How many writes into the watched folder were asked for since it was named.
+    int writesSeen() const { return state().seen; }
 
   private:
     struct File {
@@ -45,6 +76,10 @@ class FailingVfs {
         sqlite3_vfs* real = nullptr;
         sqlite3_io_methods methods{};
         std::string failing;
+        bool armed = false;
+        int passing = 0;
+        Fault fault = Fault::Full;
+        int seen = 0;
         int failedWrites = 0;
     };
     static State& state() {
@@ -77,9 +112,16 @@ class FailingVfs {
         s.methods.xWrite = [](sqlite3_file* f, const void* from, int size, sqlite3_int64 at) {
             const std::string& failing = state().failing;
             const char* fileName = reinterpret_cast<File*>(f)->name;
+            State& st = state();
             if (!failing.empty() && std::strncmp(fileName, failing.c_str(), failing.size()) == 0) {
-                ++state().failedWrites;
-                return SQLITE_FULL;
+                ++st.seen;
+                if (st.armed && st.passing-- <= 0) {
+                    ++st.failedWrites;
+                    if (st.fault == Fault::Kill) {
+                        std::raise(SIGKILL);
+                    }
+                    return st.fault == Fault::Full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+                }
             }
             return real(f)->pMethods->xWrite(real(f), from, size, at);
         };

@@ -1,5 +1,6 @@
 // What a crash leaves beside the store: a -wal file holding the last sets. It is read even from
 // a folder that has become read-only, and it is replayed only when it is the store's own.
+#include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -64,37 +65,67 @@ TEST(StoreAfterCrashTest, AReadOnlyFolderStillGivesWhatTheLogHolds) {
     }
 }
 
-TEST(StoreAfterCrashTest, OnlyTheStoresOwnLogIsReplayed) {
-    for (bool ownLog : {true, false}) {
-        SCOPED_TRACE(ownLog ? "its own log" : "another store's log");
+// Leaves in `to` a -wal that an ordinary SQLite client wrote into another file: `schema` made
+// and `late` set in a log of its own. With `schema` empty the file is another store, and the
+// client's log holds no page 1, which carries the store's id.
+void foreignLog(const std::filesystem::path& scratch, const std::filesystem::path& to,
+                const std::string& schema) {
+    const auto file = scratch / kStoreFileName;
+    if (schema.empty()) {
+        auto other = Store::open(file);
+        other->setInt("theirs", 1);
+    }
+    Database client;
+    ASSERT_TRUE(client.open(file));
+    ASSERT_TRUE(client.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;" + schema +
+                            "INSERT OR REPLACE INTO preferences VALUES('theirs.late', 0, 2, NULL,"
+                            " NULL)"))
+        << client.errorMessage();
+    std::filesystem::copy_file(companion(file, "-wal"), companion(to / kStoreFileName, "-wal"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST(StoreAfterCrashTest, OnlyALogShownToBeTheStoresOwnIsReplayed) {
+    enum class Log { Own, OtherStoresWithItsId, OtherStoresWithoutPageOne, OtherProgramsLog };
+    for (Log kind : {Log::Own, Log::OtherStoresWithItsId, Log::OtherStoresWithoutPageOne,
+                     Log::OtherProgramsLog}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         TempFolder scratch, other, folder;
         ASSERT_FALSE(folder.path().empty());
         const auto file = folder.path() / kStoreFileName;
         crashImage(scratch.path(), folder.path(), "ours", "ours.late");
-        if (!ownLog) {
+        if (kind == Log::OtherStoresWithItsId) {
             // Another player's store, say, copied in without its log being cleared away.
             TempFolder otherScratch;
             crashImage(otherScratch.path(), other.path(), "theirs", "theirs.late");
             std::filesystem::copy_file(companion(other.path() / kStoreFileName, "-wal"),
                                        companion(file, "-wal"),
                                        std::filesystem::copy_options::overwrite_existing);
+        } else if (kind == Log::OtherStoresWithoutPageOne) {
+            foreignLog(other.path(), folder.path(), "");
+        } else if (kind == Log::OtherProgramsLog) {
+            foreignLog(other.path(), folder.path(),
+                       "CREATE TABLE preferences(key PRIMARY KEY, a, b, c, d) WITHOUT ROWID;");
+        }
+        if (kind != Log::Own) {
             std::filesystem::remove(companion(file, "-shm"));
         }
+        const bool own = kind == Log::Own;
         LogCapture log;
         auto store = Store::open(file);
         EXPECT_TRUE(store->persistent());
         EXPECT_EQ(store->getInt("ours"), 1);
-        EXPECT_EQ(store->hasKey("ours.late"), ownLog);
+        EXPECT_EQ(store->hasKey("ours.late"), own);
         EXPECT_FALSE(store->hasKey("theirs"));
         EXPECT_FALSE(store->hasKey("theirs.late"));
         int strays = 0;
         for (const auto& item : std::filesystem::directory_iterator(folder.path())) {
             strays += item.path().filename().string().rfind("prefs.db-wal.stray-", 0) == 0;
         }
-        EXPECT_EQ(strays, ownLog ? 0 : 1);
-        ASSERT_EQ(log.lines().size(), ownLog ? 0u : 1u);
-        if (!ownLog) {
-            EXPECT_NE(log.lines()[0].find("belongs to another database"), std::string::npos)
+        EXPECT_EQ(strays, own ? 0 : 1);
+        ASSERT_EQ(log.lines().size(), own ? 0u : 1u);
+        if (!own) {
+            EXPECT_NE(log.lines()[0].find("cannot be shown to be its own"), std::string::npos)
                 << log.lines()[0];
         }
         store->setInt("after", 1);

@@ -201,6 +201,42 @@ TEST_F(StoreTest, ClearRemovesEveryKeyOnDiskToo) {
     EXPECT_EQ(store->entries().size(), 1u);
 }
 
+std::size_t rowsSeenByAnotherConnection(const std::filesystem::path& file) {
+    Database database;
+    std::string rows;
+    if (!database.open(file, Database::ReadOnly) ||
+        !database.queryText("SELECT count(*) FROM preferences", rows)) {
+        return 0;
+    }
+    return std::stoul(rows);
+}
+
+TEST_F(StoreTest, ABatchCommitsItsSetsTogetherWhenTheOutermostEnds) {
+    reopen();
+    store->setInt("before", 1);
+    {
+        const Store::Batch outer(*store);
+        store->setInt("a", 1);
+        store->clear();
+        {
+            const Store::Batch inner(*store);
+            store->setString("b", "two");
+            store->setFloat("c", 3.0f);
+        }
+        // Reads see every set at once; the file sees none until the outer batch ends.
+        EXPECT_FALSE(store->hasKey("before"));
+        EXPECT_EQ(store->getString("b"), "two");
+        EXPECT_EQ(rowsSeenByAnotherConnection(file), 1u);
+        EXPECT_EQ(store->unsavedCount(), 3u);
+    }
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    EXPECT_EQ(rowsSeenByAnotherConnection(file), 2u);
+    const Store& again = reopen();
+    EXPECT_FALSE(again.hasKey("before"));
+    EXPECT_FALSE(again.hasKey("a"));
+    EXPECT_FLOAT_EQ(again.getFloat("c"), 3.0f);
+}
+
 std::size_t rowsInDatabaseFileAlone(const std::filesystem::path& file) {
     // An immutable open ignores the -wal file, so it sees only what was checkpointed.
     Database database;
