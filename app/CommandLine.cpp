@@ -44,12 +44,18 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     // The data folder may come before the prefs command too.
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& into) {
+        auto value = [&](std::string& into, const char* whenEmpty = nullptr) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
             }
             into = args[++i];
+            // An empty name would quietly mean the default (the first scene, the usual
+            // folders), which is not what was asked for.
+            if (into.empty()) {
+                error = whenEmpty ? whenEmpty : a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         if (a == "prefs" && !out.isPrefs) {
@@ -81,12 +87,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
         } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) {
-                return false;
-            }
-            if (out.dataDir.empty()) {
-                // An empty folder would fall back to the player's own store.
-                error = "--data-dir needs a folder";
+            // An empty folder would fall back to the player's own store.
+            if (!value(out.dataDir, "--data-dir needs a folder")) {
                 return false;
             }
         } else if (a == "--assets") {

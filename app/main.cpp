@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "PrefsCommand.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/platform/PlatformSetup.h"
@@ -26,8 +27,13 @@ namespace {
 
 /// The scene the game opens on, from the asset folder's start-up file.
 std::string startScene(const std::filesystem::path& assets) {
-    std::ifstream in(assets / "data" / "startup.json", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    std::string error;
+    if (!engine::readWholeFileNamed(assets / "data" / "startup.json", engine::file_limits::kData,
+                                    text, error)) {
+        engine::logError(error);
+        return {};
+    }
     nlohmann::json data;
     std::string where, what;
     engine::parseDataJson(text, data, where, what);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationJson.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 
 #include <fstream>
 #include <sstream>
@@ -240,14 +241,11 @@ std::unique_ptr<AnimatorController> ControllerParser::parseText(const std::strin
 std::unique_ptr<AnimatorController> ControllerParser::parseFile(const std::filesystem::path& file,
                                                                 const std::string& name,
                                                                 std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the file";
+    std::string text;
+    if (!readWholeFileNamed(file, file_limits::kAnimation, text, error)) {
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseText(buffer.str(), name, file.string(), error);
+    return parseText(text, name, file.string(), error);
 }
 
 } // namespace engine

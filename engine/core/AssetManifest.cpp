@@ -1,7 +1,7 @@
 #include "engine/core/AssetManifest.h"
 
-#include <fstream>
-#include <ios>
+#include "engine/core/FileRead.h"
+
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -13,6 +13,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kFormat = "ballotbrawl-assets 1";
+constexpr int kMaxManifestDepth = 8;
+
+/// Thrown out of the parser to stop it at once.
+struct TooDeep {};
 
 /// A whole number in [0, most] at `key`, or false.
 template <class T> bool readCount(const Json& entry, const char* key, T most, T& out) {
@@ -81,18 +85,6 @@ const Json& objectAt(const Json& doc, const char* key) {
     return it == doc.end() ? none : *it;
 }
 
-/// The whole file in one read: the browser's file system answers each small read slowly.
-bool readWhole(const fs::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) {
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(text.data(), size));
-}
-
 std::uintmax_t fileBytes(const fs::path& file) {
     std::error_code ec;
     const auto bytes = fs::file_size(file, ec);
@@ -102,12 +94,27 @@ std::uintmax_t fileBytes(const fs::path& file) {
 } // namespace
 
 bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& why) {
+    // The whole file in one read: the browser's file system answers each small read slowly.
     std::string text;
-    if (!readWhole(file, text)) {
-        why = "no " + file.filename().string();
+    if (!readWholeFileNamed(file, file_limits::kManifest, text, why)) {
         return false;
     }
-    const Json doc = Json::parse(text, nullptr, false);
+    Json doc;
+    try {
+        // A manifest nests three levels; a file of nothing but "[" would otherwise build a
+        // tree many times its own size before it turned out not to be one.
+        doc = Json::parse(
+            text,
+            [](int depth, Json::parse_event_t, Json&) {
+                if (depth > kMaxManifestDepth) {
+                    throw TooDeep{};
+                }
+                return true;
+            },
+            false);
+    } catch (const TooDeep&) {
+        doc = Json::value_t::discarded;
+    }
     if (doc.is_discarded() || !doc.is_object()) {
         why = file.string() + " is not JSON";
         return false;

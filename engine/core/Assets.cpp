@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include "engine/core/AssetManifest.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
@@ -129,12 +130,14 @@ Sprite pictureFromHeader(const fs::path& file) {
     s.name = file.stem().string();
     s.file = file;
     unsigned char header[kPictureHeaderBytes] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(header), sizeof header);
     std::string why;
+    std::size_t got = 0;
+    if (auto in = openInputFile(file, file_limits::kPicture, why)) {
+        in->read(reinterpret_cast<char*>(header), sizeof header);
+        got = in->bad() ? 0 : static_cast<std::size_t>(in->gcount());
+    }
     PictureFormat format = PictureFormat::Png;
-    if (!checkPictureHeader(header, static_cast<std::size_t>(in.gcount()), format, s.width,
-                            s.height, why)) {
+    if (!why.empty() || !checkPictureHeader(header, got, format, s.width, s.height, why)) {
         s.width = s.height = 0;
         logWarning("picture refused, it draws nothing: " + file.string() + ": " + why);
     }
@@ -159,6 +162,13 @@ AudioClip clipFromHeader(const fs::path& file) {
         logWarning("sound clip refused, it plays as silence: " + file.string() + ": " + why);
     }
     return c;
+}
+
+/// A manifest entry that would make a clip play nothing though it has frames: no rate or no
+/// channels. A clip refused when the manifest was written has neither and no frames either.
+bool silencedByManifest(const AudioClip& listed) {
+    const bool refused = listed.sampleRate == 0 && listed.channels == 0 && listed.frames == 0;
+    return !refused && (listed.sampleRate == 0 || listed.channels <= 0);
 }
 
 /// The files of one kind under `folder` by path relative to `root`, with their sizes, listed
@@ -215,9 +225,12 @@ void Assets::indexPicturesAndClips(bool useManifest) {
     }
     AssetManifest manifest;
     bool haveManifest = false;
+    bool manifestPresent = false;
     std::string why;
     if (useManifest) {
         haveManifest = readAssetManifest(root_ / kAssetManifestFile, manifest, why);
+        manifestPresent =
+            fs::symlink_status(root_ / kAssetManifestFile, ec).type() != fs::file_type::not_found;
     }
     std::vector<std::string> unlisted;
     for (const auto& [path, entry] :
@@ -243,10 +256,16 @@ void Assets::indexPicturesAndClips(bool useManifest) {
         for (const auto& [path, entry] :
              merged(filesUnder(root_, folder, {".ogg", ".wav"}), manifest.clips, folder)) {
             AudioClip c;
-            if (entry) {
+            if (entry && !silencedByManifest(entry->clip)) {
                 c = entry->clip;
                 c.file = root_ / path;
             } else {
+                if (entry) {
+                    logWarning("asset manifest gives " + path.generic_string() + " a rate of " +
+                               std::to_string(entry->clip.sampleRate) + " Hz and " +
+                               std::to_string(entry->clip.channels) +
+                               " channels, which would play nothing; its own header is read");
+                }
                 c = clipFromHeader(root_ / path);
                 ++headersRead_;
                 unlisted.push_back(path.generic_string());
@@ -258,9 +277,13 @@ void Assets::indexPicturesAndClips(bool useManifest) {
     // A folder of a few files (a test's fixture) is read in no time; the line is for an asset
     // folder whose manifest the build did not write, where reading costs start-up time.
     constexpr std::size_t kQuietlyRead = 16;
-    if (useManifest && !haveManifest && headersRead_ > kQuietlyRead) {
-        logInfo("asset manifest not used (" + why + "): read the headers of " +
-                std::to_string(headersRead_) + " pictures and clips in " + root_.string());
+    // A manifest that is there but refused (not a file, too large, damaged) is always worth
+    // a line.
+    if (useManifest && !haveManifest && (manifestPresent || headersRead_ > kQuietlyRead)) {
+        const std::string line = "asset manifest not used (" + why + "): read the headers of " +
+                                 std::to_string(headersRead_) + " pictures and clips in " +
+                                 root_.string();
+        manifestPresent ? logWarning(line) : logInfo(line);
     }
     if (haveManifest && !unlisted.empty()) {
         logWarning("asset manifest out of date: " + std::to_string(unlisted.size()) +

@@ -4,6 +4,7 @@
 #include "engine/core/Clone.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/HexColour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
@@ -87,14 +88,10 @@ std::size_t treeSize(const Object& root) {
     return n;
 }
 
-json parseFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        fail("", "cannot open the file");
+json parseFile(const std::filesystem::path& file, const FileLimit& limit, std::string& text) {
+    if (std::string why; !readWholeFile(file, limit, text, why)) {
+        fail("", why);
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
     return parseText(text);
 }
 
@@ -534,17 +531,7 @@ std::string describe(const std::string& label, const DataError& e) {
 bool SceneLoader::loadScene(const std::filesystem::path& file, BuiltScene& out,
                             std::string& error) {
     std::string text;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = file.string() + ": cannot open the file";
-            return false;
-        }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    } catch (const std::exception& e) {
-        error = file.string() + ": " + e.what();
+    if (!readWholeFileNamed(file, file_limits::kScene, text, error)) {
         return false;
     }
     return loadSceneText(text, file.string(), out, error);
@@ -596,7 +583,7 @@ std::unique_ptr<Object> SceneLoader::loadTemplate(const std::filesystem::path& f
                                                   std::string& error) {
     try {
         std::string text;
-        json data = parseFile(file, text);
+        json data = parseFile(file, file_limits::kTemplate, text);
         if (!data.is_object() || !data.contains("template") || !data["template"].is_string()) {
             fail("/template", "a template file names its template: {\"template\": name, ...}");
         }

@@ -1,5 +1,6 @@
 #include "engine/core/SoundFile.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/OggPages.h"
 #include "engine/core/WavFile.h"
 
@@ -148,20 +149,18 @@ bool readSoundInfo(std::istream& in, SoundInfo& out, std::string& why) {
 }
 
 bool readSoundInfo(const std::filesystem::path& file, SoundInfo& out, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
+    const auto in = openInputFile(file, file_limits::kSound, why);
     if (!in) {
         out = SoundInfo{};
-        why = "cannot open the file";
         return false;
     }
-    return readSoundInfo(in, out, why);
+    return readSoundInfo(*in, out, why);
 }
 
 std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::filesystem::path& file,
                                                  const SoundInfo& info, std::string& why) {
-    auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
-    if (!*in) {
-        why = "cannot open the file";
+    auto in = openInputFile(file, file_limits::kSound, why);
+    if (!in) {
         return nullptr;
     }
     unsigned char magic[12] = {};
@@ -173,7 +172,12 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(const std::filesystem::path& fi
     if (soundFormatOf(magic, got) == SoundFormat::Wav) {
         return std::make_unique<WavDecoder>(std::move(in), info);
     }
-    return open(std::string(std::istreambuf_iterator<char>(*in), {}), info, why);
+    in.reset();
+    std::string bytes;
+    if (!readWholeFile(file, file_limits::kSound, bytes, why)) {
+        return nullptr;
+    }
+    return open(std::move(bytes), info, why);
 }
 
 std::unique_ptr<SoundDecoder> SoundDecoder::open(std::string bytes, const SoundInfo& info,

@@ -1,6 +1,7 @@
 #include "engine/render/PictureDecoder.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -127,10 +128,13 @@ SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::st
 }
 
 SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
-    std::ifstream in(file, std::ios::binary);
+    const auto in = openInputFile(file, file_limits::kPicture, why);
+    if (!in) {
+        return nullptr;
+    }
     unsigned char header[kPictureHeaderBytes] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    in->read(reinterpret_cast<char*>(header), sizeof header);
+    const auto got = in->bad() ? 0 : static_cast<std::size_t>(in->gcount());
     PictureFormat format = PictureFormat::Png;
     int width = 0;
     int height = 0;
@@ -140,7 +144,15 @@ SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
         return nullptr;
     }
     std::vector<unsigned char> bytes(header, header + got);
-    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char piece[64 * 1024];
+    while (*in) {
+        in->read(piece, sizeof piece);
+        bytes.insert(bytes.end(), piece, piece + in->gcount());
+    }
+    if (in->bad()) {
+        why = "cannot read the file";
+        return nullptr;
+    }
     return decodePicture(bytes.data(), bytes.size(), why);
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -134,9 +136,14 @@ ScenePlan readScenePlan(const Assets& assets, const std::string& scene) {
     if (file.empty()) {
         return {};
     }
-    std::ifstream in(file);
-    const auto data = nlohmann::json::parse(in, nullptr, false, true);
-    if (!data.is_object()) {
+    std::string text;
+    if (std::string why; !readWholeFile(file, file_limits::kScene, text, why)) {
+        return {};
+    }
+    nlohmann::json data;
+    std::string where;
+    std::string what;
+    if (!parseDataJson(text, data, where, what) || !data.is_object()) {
         return {};
     }
     FileWalk walk(assets, scene);

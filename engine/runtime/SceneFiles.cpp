@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/ScenePictures.h"
 #include "engine/runtime/Engine.h"
@@ -24,17 +25,15 @@ std::map<std::string, ComponentDataPick>& picks() {
 
 /// A data file's contents; null when it cannot be read or parsed (the loaders report that when
 /// the file is used, so the plan says nothing).
-json readData(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+json readData(const fs::path& file, const FileLimit& limit) {
+    std::string text;
+    if (std::string why; !readWholeFile(file, limit, text, why)) {
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     json data;
     std::string where;
     std::string what;
-    return parseDataJson(text.str(), data, where, what) ? data : json(nullptr);
+    return parseDataJson(text, data, where, what) ? data : json(nullptr);
 }
 
 class FileFinder {
@@ -105,8 +104,10 @@ class FileFinder {
         walk(data);
         if (type == "Animator" && data.is_object() && data.contains("controller") &&
             data["controller"].is_string()) {
-            follow(controllers_, assets_.dataFile("animations/" +
-                                                  data["controller"].get<std::string>() + ".json"));
+            follow(
+                controllers_,
+                assets_.dataFile("animations/" + data["controller"].get<std::string>() + ".json"),
+                file_limits::kAnimation);
         }
     }
 
@@ -127,13 +128,13 @@ class FileFinder {
     void followTemplate(const std::string& name) {
         const fs::path file = assets_.templateFile(name);
         if (!file.empty()) {
-            follow(templates_, file);
+            follow(templates_, file, file_limits::kTemplate);
         }
     }
 
-    void follow(std::set<fs::path>& seen, const fs::path& file) {
+    void follow(std::set<fs::path>& seen, const fs::path& file, const FileLimit& limit) {
         if (seen.insert(file).second) {
-            walk(readData(file));
+            walk(readData(file, limit));
         }
     }
 
@@ -163,7 +164,7 @@ std::vector<fs::path> sceneFiles(const Assets& assets, const Store& store,
         return {};
     }
     FileFinder finder(assets, store);
-    finder.walk(readData(file));
+    finder.walk(readData(file, file_limits::kScene));
     return finder.take();
 }
 

@@ -1,10 +1,12 @@
 #include "engine/runtime/ScriptRunner.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,45 @@ bool parseInt(const std::string& s, long& out) {
     }
 }
 
+/// Whether `s` is a plain decimal number: digits with an optional sign, point and exponent.
+/// The library's reader also takes hexadecimal ("0x1p3"), "inf" and "nan", which a script
+/// written by hand never means.
+bool isPlainDecimal(const std::string& s) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        ++i;
+    }
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return i == s.size();
+}
+
 bool parseFloat(const std::string& s, float& out) {
+    if (!isPlainDecimal(s)) {
+        return false;
+    }
     try {
         std::size_t used = 0;
         out = std::stof(s, &used);
@@ -35,29 +75,10 @@ bool parseFloat(const std::string& s, float& out) {
 } // namespace
 
 bool ScriptRunner::runFile(const std::filesystem::path& file, std::string& error) {
-    // A directory opens as an empty stream and a device such as /dev/zero never ends: both
-    // would run nothing, or fill the memory, instead of failing.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = file.string() + ": not a script file";
-        return false;
-    }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxScriptBytes) {
-        error = file.string() + ": a script may hold at most " + std::to_string(kMaxScriptBytes) +
-                " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot open the script";
-        return false;
-    }
-    std::string text(kMaxScriptBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-        error = file.string() + ": the script grew while it was read";
+    // A folder, a FIFO or a device such as /dev/zero would run nothing, wait for ever or fill
+    // the memory; a file whose reads fail (/proc/self/mem) would run as an empty script.
+    std::string text;
+    if (!readWholeFileNamed(file, file_limits::kScript, text, error)) {
         return false;
     }
     return runText(text, file.string(), error);
@@ -135,7 +156,7 @@ bool ScriptRunner::runLine(const std::string& line, std::string& error) {
                                   : -1.0;
         if (!expectArgs(1, "wait SECONDS") || seconds < 0 || frames < 0 ||
             frames > kMaxScriptFrames) {
-            error = error.empty() ? "wait needs a number of seconds from 0 to " +
+            error = error.empty() ? "wait needs a decimal number of seconds from 0 to " +
                                         std::to_string(static_cast<long>(kMaxScriptFrames * frame))
                                   : error;
             return false;

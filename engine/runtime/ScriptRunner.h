@@ -12,8 +12,6 @@ namespace engine {
 
 class Engine;
 
-/// The longest script file, in bytes; real scripts hold a few hundred lines.
-constexpr std::size_t kMaxScriptBytes = 1 << 20;
 /// The most frames one `frames` or `wait` line may run: 100 days at 60 frames a second, and
 /// within what the engine counts frames in.
 constexpr long kMaxScriptFrames = 518400000;

@@ -1,6 +1,7 @@
 #include "engine/services/GameServicesCatalogue.h"
 
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -109,14 +110,11 @@ bool GameServicesCatalogue::parse(const std::string& text, GameServicesCatalogue
 
 bool GameServicesCatalogue::load(const std::filesystem::path& file, GameServicesCatalogue& out,
                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
+    std::string text;
+    if (!readWholeFileNamed(file, file_limits::kData, text, error)) {
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), out, error)) {
+    if (!parse(text, out, error)) {
         error = file.string() + ": " + error;
         return false;
     }

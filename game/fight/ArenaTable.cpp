@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "game/fight/DataFields.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -98,15 +99,12 @@ bool ArenaTable::parse(const std::string& source, const std::string& label, Aren
 
 bool ArenaTable::load(const engine::Assets& assets, ArenaTable& out, std::string& error) {
     const auto file = assets.dataFile(kFile);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string source;
+    if (!engine::readWholeFileNamed(file, engine::file_limits::kData, source, error)) {
         out = {};
-        error = file.string() + ": cannot open the file";
         return false;
     }
-    std::stringstream source;
-    source << in.rdbuf();
-    return parse(source.str(), file.string(), out, error);
+    return parse(source, file.string(), out, error);
 }
 
 int ArenaTable::campaignArena(const std::string& fight, const std::string& party) const {

@@ -2,25 +2,20 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace game {
 
 void VoiceCaption::start() {
     const auto file = engine().assets().dataFile(linesFile);
-    std::ifstream in(file, std::ios::binary);
-    std::string error = file.string() + ": cannot open the file";
-    std::stringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    if (!in || !VoiceLines::parse(text.str(), file.string(), lines_, error)) {
+    std::string text;
+    std::string error;
+    if (!engine::readWholeFileNamed(file, engine::file_limits::kVoiceLines, text, error) ||
+        !VoiceLines::parse(text, file.string(), lines_, error)) {
         lines_.clear();
         engine::logOnce("VoiceCaption:" + file.string(), engine::LogLevel::Warning,
                         error + "; the voice lines show no captions");

@@ -53,11 +53,18 @@ void SettingsManager::toggle(const char* key, engine::Image* button) {
         store.setString(key, keys::kOn);
         showPicture(button, kOnPicture);
         break;
-    case Switch::Neither:
-        // Never written by the game: leave it for a person to look at rather than guess.
-        engine::logWarning(std::string("settings: '") + key + "' holds '" + store.getString(key) +
-                           "', neither ON nor OFF; the switch does nothing");
+    case Switch::Neither: {
+        // Never written by the game (an old build, a hand edit, another kind of value). The
+        // fight already plays such a value as off, so a press turns it on: doing nothing would
+        // leave the player no way back to sound from the game.
+        // A number reads as the empty string here.
+        const std::string held = store.getString(key);
+        store.setString(key, keys::kOn);
+        showPicture(button, kOnPicture);
+        engine::logWarning(std::string("settings: '") + key + "' held '" + held +
+                           "', neither ON nor OFF; the switch now stores ON");
         break;
+    }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
@@ -138,14 +139,11 @@ bool GPGSIds::parse(const std::string& text, GPGSIds& out, std::string& error) {
 }
 
 bool GPGSIds::load(const std::filesystem::path& file, GPGSIds& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::string text;
+    if (!engine::readWholeFileNamed(file, engine::file_limits::kData, text, error)) {
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), out, error)) {
+    if (!parse(text, out, error)) {
         error = file.string() + ": " + error;
         return false;
     }

@@ -78,11 +78,14 @@ TEST(ExecutableTest, BadArgumentsAndFailedWritesEndTheRunWithAnErrorNotASuccess)
         const char* message;
     } cases[] = {
         {"--data-dir '' " + demo, "--data-dir needs a folder"},
+        {"--headless --frames 1 --scene ''", "--scene needs a value, not an empty one"},
+        {demo + "--script ''", "--script needs a value, not an empty one"},
+        {demo + "--script /proc/self/mem", "/proc/self/mem: cannot be read: "},
         {"--headless --scene Demo --frames 4294967306", "--frames needs a whole number from 0"},
         {"--headless --scene Demo --frames -1", "--frames needs a whole number"},
         {"--seed 18446744073709551616 " + demo, "--seed needs a whole number"},
-        {demo + "--script '" + dir.path().string() + "'", "not a script file"},
-        {demo + "--script /dev/zero", "/dev/zero: not a script file"},
+        {demo + "--script '" + dir.path().string() + "'", "a folder, not a file"},
+        {demo + "--script /dev/zero", "/dev/zero: not a regular file"},
         {demo + "--screenshot /dev/full", "cannot write /dev/full: No space left on device"},
         {demo + "--dump /dev/full", "cannot write /dev/full: No space left on device"},
     };

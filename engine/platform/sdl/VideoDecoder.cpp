@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/VideoDecoder.h"
 
+#include "engine/core/FileRead.h"
+
 #include <dlfcn.h>
 #include <mutex>
 
@@ -223,6 +225,10 @@ VideoDecoder::~VideoDecoder() {
 }
 
 bool VideoDecoder::open(const std::string& file, std::string& error) {
+    // The library opens the file itself, and would wait on a FIFO for ever.
+    if (!checkInputFile(file, file_limits::kFilm, error)) {
+        return false;
+    }
     int result = av_.avformat_open_input(&format_, file.c_str(), nullptr, nullptr);
     if (result < 0) {
         error = errorText(av_, result);

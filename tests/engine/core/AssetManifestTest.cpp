@@ -5,6 +5,7 @@
 #include "engine/core/AssetManifest.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,11 +184,38 @@ TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLi
                                 "dataOffset": 44}}})"},
     };
     make(20, false);
+    const fs::path manifest = root() / engine::kAssetManifestFile;
+    // Files that are not what the name claims: a FIFO (whose open would wait for a writer for
+    // ever), a folder, and one past the size limit (refused before it is read).
+    const struct {
+        const char* what;
+        void (*make)(const fs::path&);
+    } strange[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"too large",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{";
+             fs::resize_file(f, engine::file_limits::kManifest.bytes + 1);
+         }},
+    };
+    for (const auto& c : strange) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(manifest);
+        c.make(manifest);
+        testing_support::LogCapture log;
+        const Assets assets(root());
+        EXPECT_EQ(assets.headersRead(), 22u);
+        EXPECT_EQ(assets.sprite("p100")->width, 1280);
+        ASSERT_EQ(log.lines(engine::LogLevel::Warning).size(), 1u);
+        EXPECT_EQ(log.count({"asset manifest not used", manifest.string()}), 1);
+    }
+    fs::remove_all(manifest);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(root() / engine::kAssetManifestFile);
+        fs::remove(manifest);
         if (!c.text.empty()) {
-            writeFile(root() / engine::kAssetManifestFile, c.text);
+            writeFile(manifest, c.text);
         }
         testing_support::LogCapture log;
         const Assets assets(root());
@@ -195,6 +224,47 @@ TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLi
         EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.count("asset manifest not used"), 1);
+    }
+}
+
+TEST_F(ManifestFolder, AClipListedWithNoRateOrNoChannelsIsReadFromItsHeaderWithOneLine) {
+    // A clip the manifest would leave silent although it has frames: the game says so and
+    // reads what the file itself says. A clip refused when the manifest was written (no rate,
+    // no channels, no frames) stays silent without a word.
+    const struct {
+        const char* what;
+        const char* entry;
+        bool complains;
+    } cases[] = {
+        {"no rate", R"({"bytes": 16044, "rate": 0, "channels": 1, "frames": 8000,
+                       "dataOffset": 44})",
+         true},
+        {"no channels", R"({"bytes": 16044, "rate": 8000, "channels": 0, "frames": 8000,
+                           "dataOffset": 44})",
+         true},
+        {"refused", R"({"bytes": 16044, "rate": 0, "channels": 0, "frames": 0,
+                       "dataOffset": 0})",
+         false},
+    };
+    make(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(root() / engine::kAssetManifestFile,
+                  std::string(R"({"format": "ballotbrawl-assets 1", "pictures": {}, "clips":
+                              {"sound/hum.wav": )") +
+                      c.entry + "}}");
+        testing_support::LogCapture log;
+        const Assets assets(root());
+        ASSERT_NE(assets.clip("hum"), nullptr);
+        if (c.complains) {
+            EXPECT_EQ(log.count({"asset manifest gives sound/hum.wav", "its own header is read"}),
+                      1);
+            EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
+            EXPECT_EQ(assets.clip("hum")->sampleRate, 8000);
+        } else {
+            EXPECT_EQ(log.count("sound/hum.wav"), 0);
+            EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 0.0f);
+        }
     }
 }
 

@@ -49,8 +49,13 @@ TEST(ScriptRunnerTest, AFailureStopsTheRunWithTheLineNumber) {
         {"frames many\n", "s.txt:1: "},
         {"key space sideways\n", "s.txt:1: key state must be down or up"},
         {"frames 4294967306\n", "s.txt:1: frames needs a whole number of frames from 0 to"},
-        {"wait 4e7\n", "s.txt:1: wait needs a number of seconds from 0 to"},
-        {"wait 1e39\n", "s.txt:1: wait needs a number of seconds"},
+        {"wait 4e7\n", "s.txt:1: wait needs a decimal number of seconds from 0 to"},
+        {"wait 1e39\n", "s.txt:1: wait needs a decimal number of seconds"},
+        // The library's number reader takes these; a script means none of them.
+        {"wait 0x1p3\n", "s.txt:1: wait needs a decimal number of seconds"},
+        {"wait inf\n", "s.txt:1: wait needs a decimal number of seconds"},
+        {"wait .\n", "s.txt:1: wait needs a decimal number of seconds"},
+        {"wait 2e\n", "s.txt:1: wait needs a decimal number of seconds"},
     };
     for (const Case& c : cases) {
         engine::ScriptRunner runner(*game);

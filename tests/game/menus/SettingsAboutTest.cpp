@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/services/HeadlessUrlOpener.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
 #include "game/menus/LanguageSettings.h"
 #include "game/menus/SettingsManager.h"
@@ -50,21 +51,41 @@ TEST(SettingsTest, TheStoredStateIsShownWhenTheScreenOpens) {
     EXPECT_EQ(pictureOf(world, kVibration), "switch_on");
 }
 
-TEST(SettingsTest, AValueThatIsNeitherOnNorOffIsLeftAloneWithOneLogLine) {
-    MenuWorld world;
-    world.store().setString("SoundOFFON", "loud");
-    ASSERT_TRUE(world.e().loadSceneNow("Settings"));
-    // A picture of its own, to see that the start step leaves it.
-    const engine::Sprite* marker = world.e().assets().sprite("lock_icon");
-    world.component<engine::Image>(kSound)->sprite = marker;
-    world.e().runFrames(1);
-    EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker);
+TEST(SettingsTest, APressTurnsAValueThatIsNeitherOnNorOffToOnWithOneLogLine) {
+    // The fight plays any such value as off; a switch that did nothing would leave the player
+    // no way back to sound (or vibration) from the game.
+    const struct {
+        const char* what;
+        void (*store)(engine::Store&, const char*);
+    } values[] = {
+        {"a word", [](engine::Store& s, const char* key) { s.setString(key, "loud"); }},
+        {"lower case", [](engine::Store& s, const char* key) { s.setString(key, "on"); }},
+        {"empty", [](engine::Store& s, const char* key) { s.setString(key, ""); }},
+        {"a number", [](engine::Store& s, const char* key) { s.setInt(key, 1); }},
+    };
+    for (const auto& [path, key] :
+         {std::pair{kSound, "SoundOFFON"}, {kVibration, "VibrateOFFON"}}) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(key) + ", " + v.what);
+            MenuWorld world;
+            v.store(world.store(), key);
+            ASSERT_TRUE(world.e().loadSceneNow("Settings"));
+            // A picture of its own, to see that the start step leaves it.
+            const engine::Sprite* marker = world.e().assets().sprite("lock_icon");
+            world.component<engine::Image>(path)->sprite = marker;
+            world.e().runFrames(1);
+            EXPECT_EQ(world.component<engine::Image>(path)->sprite, marker);
 
-    testing_support::LogCapture log;
-    world.tap(kSound);
-    EXPECT_EQ(world.store().getString("SoundOFFON"), "loud") << "nothing stored";
-    EXPECT_EQ(world.component<engine::Image>(kSound)->sprite, marker) << "no picture changed";
-    EXPECT_EQ(log.count("'SoundOFFON' holds 'loud'"), 1);
+            testing_support::LogCapture log;
+            world.tap(path);
+            EXPECT_EQ(world.store().getString(key), "ON");
+            EXPECT_EQ(pictureOf(world, path), "switch_on");
+            EXPECT_EQ(log.count({std::string("'") + key + "' held", "now stores ON"}), 1);
+            world.tap(path);
+            EXPECT_EQ(world.store().getString(key), "OFF") << "and from there it flips as ever";
+            EXPECT_EQ(pictureOf(world, path), "switch_off");
+        }
+    }
 }
 
 TEST(SettingsTest, TheLanguageCheckCreatesTheSelectorOnceWithoutAStrayLogLine) {
