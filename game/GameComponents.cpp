@@ -19,6 +19,8 @@
 #include "game/fight/HitFeedback.h"
 #include "game/fight/JoyStick.h"
 #include "game/fight/KeyboardControls.h"
+#include "game/fight/OverlayPlacer.h"
+#include "game/fight/OverlaySlots.h"
 #include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
@@ -71,6 +73,8 @@ void registerGameComponents() {
     registry.define<FocusPause>("FocusPause");
     registry.define<ControlLayout>("ControlLayout");
     registry.define<HitFeedback>("HitFeedback");
+    registry.define<OverlayPlacer>("OverlayPlacer");
+    registry.define<OverlaySlots>("OverlaySlots");
     registry.define<FightStats>("FightStats");
     registry.define<SparkBurst>("SparkBurst");
     registry.define<VoiceCaption>("VoiceCaption");

@@ -28,44 +28,6 @@ engine::ScreenRect controlRect(MatchWorld& w, const char* name) {
     return w.component<engine::RectTransform>(name)->screenRect();
 }
 
-/// Everything drawn of a fighter, on the screen: the union of its shown pictures.
-engine::ScreenRect fighterRect(MatchWorld& w, engine::Object& fighter) {
-    engine::Camera* camera = engine::Camera::main(w.e().world());
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    std::vector<engine::Object*> open{&fighter};
-    while (!open.empty()) {
-        engine::Object* o = open.back();
-        open.pop_back();
-        if (!o->activeInHierarchy()) {
-            continue;
-        }
-        for (std::size_t i = 0; i < o->childCount(); ++i) {
-            open.push_back(o->child(i));
-        }
-        auto* sprite = o->getComponent<engine::SpriteRenderer>();
-        if (!sprite || !sprite->sprite || sprite->color.a <= 0.0f) {
-            continue;
-        }
-        const engine::LocalBounds b = sprite->localBounds();
-        const engine::Placement place = o->placement();
-        for (engine::Vec2 corner : {engine::Vec2{b.left, b.bottom}, engine::Vec2{b.right, b.bottom},
-                                    engine::Vec2{b.left, b.top}, engine::Vec2{b.right, b.top}}) {
-            const engine::Vec2 world = place.apply(corner);
-            const engine::Vec2 px = camera->worldToScreen({world.x, world.y, 0.0f});
-            left = std::min(left, px.x);
-            right = std::max(right, px.x);
-            top = std::min(top, px.y);
-            bottom = std::max(bottom, px.y);
-        }
-    }
-    return {left, top, right - left, bottom - top};
-}
-
-bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-}
-
 /// The gap between two rectangles (0 when they touch or overlap).
 float gap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
     const float dx = std::max({0.0f, b.x - (a.x + a.width), a.x - (b.x + b.width)});
@@ -95,13 +57,13 @@ class FightLayout : public ::testing::Test {
     void expectFightersClear(MatchWorld& w, const std::string& where) {
         w.frames(1);
         for (engine::Object* fighter : {w.match().player.get(), w.match().ai.get()}) {
-            const engine::ScreenRect body = fighterRect(w, *fighter);
+            const engine::ScreenRect body = w.drawnRect(*fighter);
             ASSERT_GT(body.width, 10.0f) << where;
             const engine::Screen& screen = engine::screenOf(w.e());
             ASSERT_TRUE(body.centre().x > 0.0f && body.centre().x < float(screen.width))
                 << fighter->name() << " is off the screen " << where;
             for (const char* control : kControls) {
-                EXPECT_FALSE(overlap(body, controlRect(w, control)))
+                EXPECT_FALSE(MatchWorld::overlap(body, controlRect(w, control)))
                     << control << " covers " << fighter->name() << " " << where;
             }
         }

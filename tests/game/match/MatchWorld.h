@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ScreenLocator.h"
+#include "engine/core/ScreenRect.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/ScriptRunner.h"
@@ -29,6 +31,7 @@
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -203,6 +206,46 @@ class MatchWorld {
     std::string animState(const game::CharacterMovement& fighter) const {
         return fighter.anim ? fighter.anim->currentState() : std::string();
     }
+    /// Everything drawn of a world object and its children, on the screen: the union of its
+    /// shown pictures (empty when none is shown).
+    engine::ScreenRect drawnRect(engine::Object& root) const {
+        engine::Camera* camera = engine::Camera::main(game->world());
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        std::vector<engine::Object*> open{&root};
+        while (camera && !open.empty()) {
+            engine::Object* o = open.back();
+            open.pop_back();
+            if (!o->activeInHierarchy()) {
+                continue;
+            }
+            for (std::size_t i = 0; i < o->childCount(); ++i) {
+                open.push_back(o->child(i));
+            }
+            auto* sprite = o->getComponent<engine::SpriteRenderer>();
+            if (!sprite || !sprite->sprite || sprite->color.a <= 0.0f) {
+                continue;
+            }
+            const engine::LocalBounds b = sprite->localBounds();
+            const engine::Placement place = o->placement();
+            for (engine::Vec2 corner :
+                 {engine::Vec2{b.left, b.bottom}, engine::Vec2{b.right, b.bottom},
+                  engine::Vec2{b.left, b.top}, engine::Vec2{b.right, b.top}}) {
+                const engine::Vec2 world = place.apply(corner);
+                const engine::Vec2 px = camera->worldToScreen({world.x, world.y, 0.0f});
+                left = std::min(left, px.x);
+                right = std::max(right, px.x);
+                top = std::min(top, px.y);
+                bottom = std::max(bottom, px.y);
+            }
+        }
+        return right < left ? engine::ScreenRect{}
+                            : engine::ScreenRect{left, top, right - left, bottom - top};
+    }
+    static bool overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    }
+
     /// Log lines so far that contain `text`.
     int logged(const std::string& text) const { return log.count(text); }
 
