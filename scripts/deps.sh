@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libwebp-dev
-    libbox2d-dev libsqlite3-dev nlohmann-json3-dev
+    libsqlite3-dev nlohmann-json3-dev dpkg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev espeak-ng fonttools
     libvorbis-dev libstb-dev

@@ -6,8 +6,8 @@
 #
 #   scripts/web-deps.sh [PREFIX]      (default: build/web-deps)
 #
-# Debian's emscripten must be installed (scripts/deps.sh emscripten ...). Fetching the sources
-# needs a deb-src line, which this script adds for the download and removes again at once.
+# Debian's emscripten must be installed (scripts/deps.sh emscripten ...). The sources come
+# through scripts/debian-source.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(realpath -m "${1:-build/web-deps}")"
@@ -48,33 +48,7 @@ if [ ${#needed[@]} -eq 0 ]; then
     exit 0
 fi
 
-# Downloads the sources still missing with a temporary deb-src line.
-fetch_sources() {
-    local missing=()
-    for p in "$@"; do
-        compgen -G "$src/$p-*/" >/dev/null || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Fetching Debian sources needs root (a deb-src line is added for the download)." >&2
-        exit 1
-    fi
-    local list=/etc/apt/sources.list.d/ballotbrawl-web-src.sources
-    trap 'rm -f "$list"' EXIT
-    cat >"$list" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    apt-get -o DPkg::Lock::Timeout=600 update -qq
-    (cd "$src" && apt-get source -qq "${missing[@]}")
-    rm -f "$list"
-    trap - EXIT
-    apt-get -o DPkg::Lock::Timeout=600 update -qq || true
-}
-fetch_sources "${needed[@]}"
+scripts/debian-source.sh "$src" "${needed[@]}"
 
 source_dir() { compgen -G "$src/$1-*/" | head -n 1; }
 

@@ -114,8 +114,22 @@ class Assets;
 using DataCheck =
     std::function<bool(const Component&, const Assets&, std::string& at, std::string& what)>;
 
+/// Which per-frame steps a class has. A class that keeps the base class's empty step is left
+/// out of that step's loop: most components (layout, pictures, text) have no frame work.
+struct FrameSteps {
+    bool update = true;
+    bool fixedUpdate = true;
+
+    template <class T> static constexpr FrameSteps of() {
+        return {!std::is_same_v<decltype(&T::update), void (Component::*)()>,
+                !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>};
+    }
+};
+
 struct ComponentType {
     std::string name;
+    /// Classes registered without a description of their steps are called every frame.
+    FrameSteps steps;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<FieldInfo> staticFields;
@@ -381,6 +395,7 @@ class TypeRegistry {
     /// is the usual place to describe its fields.
     template <class T> TypeBuilder<T> add(const std::string& name) {
         ComponentType& type = addType(name, typeid(T), [] { return std::make_unique<T>(); });
+        type.steps = FrameSteps::of<T>();
         return TypeBuilder<T>(type);
     }
 
@@ -414,6 +429,7 @@ class TypeRegistry {
     };
     template <class T> static std::unique_ptr<Component> makeOne() { return std::make_unique<T>(); }
     template <class T> static void describeWith(ComponentType& type) {
+        type.steps = FrameSteps::of<T>();
         T::reflect(TypeBuilder<T>(type));
     }
 

@@ -49,6 +49,8 @@ World::~World() {
         root->destroyComponents();
     }
     live_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
     roots_.clear();
 }
 
@@ -161,6 +163,13 @@ void World::onShown(Object& object) {
 
 void World::onComponentAdded(Component& component) {
     live_.push_back(&component);
+    const FrameSteps steps = component.type_ ? component.type_->steps : FrameSteps{};
+    if (steps.update) {
+        updaters_.push_back(&component);
+    }
+    if (steps.fixedUpdate) {
+        fixedUpdaters_.push_back(&component);
+    }
     if (building_ == 0 && component.object_->activeInHierarchy()) {
         create(component);
     }
@@ -210,8 +219,8 @@ void World::runPendingStarts() {
 }
 
 void World::runFixedUpdates() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+        Component* c = fixedUpdaters_[i];
         if (c->started_ && !c->destroyed_ && c->object_->activeInHierarchy()) {
             c->fixedUpdate();
         }
@@ -219,8 +228,8 @@ void World::runFixedUpdates() {
 }
 
 void World::runUpdates() {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (c->started_ && !c->destroyed_ && c->object_->activeInHierarchy()) {
             c->update();
         }
@@ -299,9 +308,11 @@ void World::processRemovals() {
         o->destroyComponents();
     }
     removals_.clear();
-    live_.erase(
-        std::remove_if(live_.begin(), live_.end(), [](Component* c) { return c->destroyed_; }),
-        live_.end());
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    live_.erase(std::remove_if(live_.begin(), live_.end(), gone), live_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+    fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone),
+                         fixedUpdaters_.end());
     std::unordered_map<const Object*, bool> doomedSet;
     for (Object* o : doomed) {
         doomedSet[o] = true;

@@ -130,12 +130,15 @@ class World {
     int building_ = 0;
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> live_;
+    // The live components whose class has a frame step or a physics step, in creation order
+    // (the order the steps are called in).
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Link<Component>> pendingStarts_;
     std::vector<Link<Object>> removals_;
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<OwnedRoutine> routines_;
-    bool liveDirty_ = false;
 };
 
 } // namespace engine

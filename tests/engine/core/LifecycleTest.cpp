@@ -115,6 +115,68 @@ TEST_F(LifecycleTest, HiddenObjectsGetNoCallsUntilShown) {
     EXPECT_EQ(journalCount("update:Inner"), 1);
 }
 
+/// Frame work of its own, and a class that gets it by inheriting, registered described late.
+class Stepper : public engine::Component {
+  public:
+    void update() override { note("update"); }
+    void fixedUpdate() override { note("fixed"); }
+
+  protected:
+    void note(const std::string& what) { Probe::journal().push_back(what + ":" + object().name()); }
+};
+class InheritedStepper : public Stepper {
+  public:
+    static void reflect(engine::TypeBuilder<InheritedStepper>) {}
+};
+/// No frame work: the frame loops leave it out.
+class StillPiece : public engine::Component {};
+
+TEST_F(LifecycleTest, FrameStepsRunInCreationOrderWhicheverClassesHaveThem) {
+    auto& registry = engine::TypeRegistry::instance();
+    registry.add<Stepper>("Stepper");
+    registry.define<InheritedStepper>("InheritedStepper");
+    registry.add<StillPiece>("StillPiece");
+    EXPECT_FALSE(registry.find("StillPiece")->steps.update);
+    EXPECT_FALSE(registry.find("StillPiece")->steps.fixedUpdate);
+
+    engine::World& world = game->world();
+    // Made as a scene would make them, one class after another, and one unregistered class.
+    const auto make = [&world](const std::string& name, const std::string& type) {
+        Object& o = world.createObject(name);
+        o.addComponent(engine::TypeRegistry::instance().create(type));
+        o.addComponent<StillPiece>();
+        return &o;
+    };
+    make("A", "InheritedStepper");
+    make("B", "Probe");
+    Object* c = make("C", "Stepper");
+    world.createObject("D").addComponent<Stepper>();
+    make("E", "InheritedStepper");
+    game->runFrame();
+    Probe::journal().clear();
+
+    c->setActive(false);
+    world.destroy(*world.find("B"));
+    game->runFrame(); // B's removal takes effect at this frame's end
+    c->setActive(true);
+    world.createObject("F").addComponent<Stepper>();
+    world.destroy(*world.find("A"));
+    game->runFrame();
+    const std::vector<std::string> expected{
+        "fixed:A", "fixed:B", "fixed:D", "fixed:E", "update:A", "update:B", "update:D", "update:E",
+        "destroy:B",
+        // C is shown again, F starts before its first step, A goes at this frame's end.
+        "fixed:A", "fixed:C", "fixed:D", "fixed:E", "fixed:F", "update:A", "update:C", "update:D",
+        "update:E", "update:F"};
+    std::vector<std::string> steps;
+    for (const std::string& entry : Probe::journal()) {
+        if (entry.rfind("awake", 0) != 0 && entry.rfind("start", 0) != 0) {
+            steps.push_back(entry);
+        }
+    }
+    EXPECT_EQ(steps, expected);
+}
+
 /// Requests a scene load and then writes to the store, in one handler.
 class SceneSwitcher : public engine::Component {
   public:
