@@ -57,6 +57,7 @@ TextureCache* RenderSystem::cacheFor(EngineContext& engine) {
     }
     if (target != windowTarget_ || !windowCache_) {
         windowTarget_ = target;
+        windowShown_ = false;
         windowCache_ =
             std::make_unique<TextureCache>(target->renderer(), engine.assets().root() / "fonts");
     }
@@ -77,6 +78,11 @@ void RenderSystem::draw(EngineContext& engine) {
     if (!cache) {
         return;
     }
+    if (!windowShown_ && engine.sceneLoadPending()) {
+        // Nothing is shown yet and this scene gives way at the frame's end: its picture
+        // would only flash by before the scene the player meets.
+        return;
+    }
     Screen screen = screenOf(engine);
     screen.width = windowTarget_->width();
     screen.height = windowTarget_->height();
@@ -89,10 +95,19 @@ void RenderSystem::draw(EngineContext& engine) {
         }
         owed_.clear();
         drawScene(engine, *cache, screen, windowList_);
+        windowShown_ = true;
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + frameSlice_;
-    cache->setDeferDecoding(true);
+    if (!windowShown_) {
+        // No last frame to go on showing: holding this one would present a black window.
+        // Everything it shows is decoded now, and it is drawn whole.
+        for (const Sprite* sprite : owed_) {
+            cache->prepare(*sprite);
+        }
+        owed_.clear();
+    }
+    cache->setDeferDecoding(windowShown_);
     buildDrawList(engine, *cache, screen, windowList_);
     cache->setDeferDecoding(false);
     // Pictures picked since the load (a fighter made from a template) are owed too.
@@ -116,6 +131,7 @@ void RenderSystem::draw(EngineContext& engine) {
         return;
     }
     submitDrawList(windowList_, *cache);
+    windowShown_ = true;
 }
 
 bool RenderSystem::decodeOwed(TextureCache& cache, std::chrono::steady_clock::time_point deadline,
@@ -274,6 +290,7 @@ bool RenderSystem::decodePutOff(TextureCache& cache,
 void RenderSystem::dropTextures() {
     windowCache_.reset();
     windowTarget_ = nullptr;
+    windowShown_ = false;
     owed_.clear();
     putOff_.clear();
 }

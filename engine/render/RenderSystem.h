@@ -15,7 +15,10 @@
 // of time a frame (a few milliseconds in the frame that loads the scene, more in the frames
 // after it and in their spare time), and a frame that would show a picture still owed is not
 // drawn: for a frame or two the screen goes on showing the last frame, where decoding them
-// all at once would stall one frame for tens of milliseconds.
+// all at once would stall one frame for tens of milliseconds. Before the window has shown
+// anything there is no last frame to go on showing: the first frame decodes all it shows and
+// is drawn whole, and a frame whose end already loads another scene (the start passing on
+// from the film's scene) is not drawn at all, so the first picture presented is a scene's.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
@@ -56,6 +59,9 @@ class RenderSystem : public EngineSystem {
     }
     /// Frames not drawn because pictures they show were still being decoded.
     std::uint64_t heldFrames() const { return heldFrames_; }
+    /// Whether a frame has been drawn into the platform's render target: until then the
+    /// window has nothing worth presenting.
+    bool windowShown() const { return windowShown_; }
 
     /// Drops every texture (the platform does this before its renderer goes).
     void dropTextures();
@@ -107,6 +113,7 @@ class RenderSystem : public EngineSystem {
     /// What each scene drew on its earlier visits, by scene name.
     std::map<std::string, std::vector<const Sprite*>> drawnByScene_;
     RenderTarget* windowTarget_ = nullptr;
+    bool windowShown_ = false;
     bool keepFrames_ = false;
     // The offscreen canvas for screenshots, kept between them so its textures are loaded once
     // per scene. It holds frame `keptFrame_`'s picture, or (0) the world when last drawn.

@@ -30,6 +30,9 @@ constexpr int kLogicalHeight = 720;
 /// Pointer ids: 0 is the mouse; fingers count from here, so the two never mix.
 constexpr int kFirstFingerId = 1;
 constexpr Sint16 kStickDeadZone = 8000;
+/// Frames run back to back at the start while none has been presented (a start that passes
+/// on to another scene draws nothing in its first frame); a scene that never draws is paced.
+constexpr long kUnpacedFrames = 4;
 
 class WindowTarget : public RenderTarget {
   public:
@@ -116,9 +119,8 @@ void SdlWindowPlatform::run(Engine& engine, long frames) {
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
         const auto worked = frame(elapsed);
-        if (n == 0) {
-            // The start-up benchmark times the launch up to this line.
-            logInfo("first frame shown");
+        if (presents_ == 0 && n < kUnpacedFrames) {
+            continue; // nothing shown yet: the frame that shows the first scene comes at once
         }
         const auto frameEnd = now + std::chrono::microseconds(minimised_ ? 100000 : 16667);
         // Spare time goes to work that can be done ahead (decoding the pictures of the scenes
@@ -144,7 +146,15 @@ std::chrono::steady_clock::duration SdlWindowPlatform::frame(float elapsed) {
     pumpEvents(engine_);
     engine_.runFrame(elapsed);
     const auto worked = std::chrono::steady_clock::now() - start;
-    SDL_RenderPresent(renderer_);
+    // Until a scene has been drawn the window has nothing to show but black.
+    const auto* render = engine_.system<RenderSystem>();
+    if (!render || render->windowShown()) {
+        SDL_RenderPresent(renderer_);
+        if (++presents_ == 1) {
+            // The start-up benchmark times the launch up to this line.
+            logInfo("first frame shown");
+        }
+    }
     return worked;
 }
 

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ class SdlWindowPlatform : public Platform {
     /// One frame: the events so far, the engine's frame of `elapsed` seconds, the picture.
     /// Gives how long the frame's work took before the picture was presented.
     std::chrono::steady_clock::duration frame(float elapsed);
+    /// How many frames have been presented. A frame is presented once the scene has been
+    /// drawn into the window, so the first present shows a scene, never a black window.
+    std::uint64_t presents() const { return presents_; }
 
   protected:
     /// The device mixer, vibration, addresses, application control and game service.
@@ -54,6 +58,7 @@ class SdlWindowPlatform : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool minimised_ = false;
+    std::uint64_t presents_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     Sint16 stickX_ = 0;

@@ -214,13 +214,15 @@ TEST_F(PictureStagingTest, AFrameIsHeldUntilThePicturesItShowsAreDecoded) {
     const Uint32 orange = 0xC86432;
     const Uint32 blue = 0x283CDC;
 
-    // Each frame decodes one picture, past its (empty) slice, and is not drawn; the frame
-    // after the last picture is.
+    // The first scene's first frame has no last frame to go on showing: it decodes all it
+    // shows and is drawn whole.
     ASSERT_TRUE(game_->loadSceneNow("Orange"));
-    game_->runFrames(3);
-    EXPECT_EQ(render->heldFrames(), 2u);
+    game_->runFrames(1);
+    EXPECT_EQ(render->heldFrames(), 0u);
     EXPECT_EQ(target_->pixel(640, 360), orange);
 
+    // After it, each frame decodes one picture, past its (empty) slice, and is not drawn; the
+    // frame after the last picture is.
     ASSERT_TRUE(game_->loadSceneNow("Blue"));
     EXPECT_FALSE(cache().holds(sprite("blueA")));
     game_->runFrames(1);
@@ -228,10 +230,10 @@ TEST_F(PictureStagingTest, AFrameIsHeldUntilThePicturesItShowsAreDecoded) {
     EXPECT_FALSE(cache().holds(sprite("blueB")));
     game_->runFrames(1);
     EXPECT_TRUE(cache().holds(sprite("blueB")));
-    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(render->heldFrames(), 2u);
     EXPECT_EQ(target_->pixel(640, 360), orange) << "the screen still shows the last frame drawn";
     game_->runFrames(1);
-    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(render->heldFrames(), 2u);
     EXPECT_EQ(target_->pixel(640, 360), blue);
     EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
 
@@ -242,7 +244,7 @@ TEST_F(PictureStagingTest, AFrameIsHeldUntilThePicturesItShowsAreDecoded) {
     ASSERT_TRUE(game_->loadSceneNow("Green"));
     game_->idle(std::chrono::steady_clock::now() + std::chrono::seconds(5));
     game_->runFrames(1);
-    EXPECT_EQ(render->heldFrames(), 4u);
+    EXPECT_EQ(render->heldFrames(), 2u);
     EXPECT_EQ(target_->pixel(640, 360), Uint32{0x28C83C});
 }
 
