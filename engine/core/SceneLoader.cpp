@@ -4,6 +4,7 @@
 #include "engine/core/Clone.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/DataRepeat.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/HexColour.h"
 #include "engine/core/Object.h"
@@ -542,6 +543,9 @@ bool SceneLoader::loadSceneText(const std::string& text, const std::string& labe
     out.roots.clear();
     try {
         json data = parseText(text);
+        if (std::string where, what; !expandDataRepeats(data, assets_, where, what)) {
+            fail(where, what);
+        }
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
             fail("", "a scene file holds {\"scene\": name, \"objects\": [...]}");
         }
@@ -584,6 +588,9 @@ std::unique_ptr<Object> SceneLoader::loadTemplate(const std::filesystem::path& f
     try {
         std::string text;
         json data = parseFile(file, file_limits::kTemplate, text);
+        if (std::string where, what; !expandDataRepeats(data, assets_, where, what)) {
+            fail(where, what);
+        }
         if (!data.is_object() || !data.contains("template") || !data["template"].is_string()) {
             fail("/template", "a template file names its template: {\"template\": name, ...}");
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/DataRepeat.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/ScenePictures.h"
@@ -23,9 +24,9 @@ std::map<std::string, ComponentDataPick>& picks() {
     return all;
 }
 
-/// A data file's contents; null when it cannot be read or parsed (the loaders report that when
-/// the file is used, so the plan says nothing).
-json readData(const fs::path& file, const FileLimit& limit) {
+/// A data file's contents with its repeats expanded; null when it cannot be read or parsed
+/// (the loaders report that when the file is used, so the plan says nothing).
+json readData(const fs::path& file, const FileLimit& limit, const Assets& assets) {
     std::string text;
     if (std::string why; !readWholeFile(file, limit, text, why)) {
         return nullptr;
@@ -33,7 +34,10 @@ json readData(const fs::path& file, const FileLimit& limit) {
     json data;
     std::string where;
     std::string what;
-    return parseDataJson(text, data, where, what) ? data : json(nullptr);
+    if (!parseDataJson(text, data, where, what) || !expandDataRepeats(data, assets, where, what)) {
+        return nullptr;
+    }
+    return data;
 }
 
 class FileFinder {
@@ -134,7 +138,7 @@ class FileFinder {
 
     void follow(std::set<fs::path>& seen, const fs::path& file, const FileLimit& limit) {
         if (seen.insert(file).second) {
-            walk(readData(file, limit));
+            walk(readData(file, limit, assets_));
         }
     }
 
@@ -164,7 +168,7 @@ std::vector<fs::path> sceneFiles(const Assets& assets, const Store& store,
         return {};
     }
     FileFinder finder(assets, store);
-    finder.walk(readData(file, file_limits::kScene));
+    finder.walk(readData(file, file_limits::kScene, assets));
     return finder.take();
 }
 

@@ -14,6 +14,7 @@
 #include "game/fight/GameManager.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
+#include "game/shell/Roster.h"
 #include "game/shell/Sounds.h"
 
 #include <initializer_list>
@@ -41,17 +42,6 @@ bool isOneOf(const std::string& name, std::initializer_list<const char*> names) 
         }
     }
     return false;
-}
-
-/// Fighters whose special attack shows the weapon in their hand instead of throwing one.
-bool hasHeldGruloWeapon(const std::string& fighterName) {
-    return isOneOf(fighterName,
-                   {"Ilvessa(Clone)", "Hobrin(Clone)", "Yarlo(Clone)", "Cordwin(Clone)"});
-}
-
-/// The four held weapons stay on their fighter through any hit; every other weapon goes.
-bool isPermanentHeldWeapon(const std::string& weaponName) {
-    return isOneOf(weaponName, {"IlvessaWep", "HobrinWep", "YarloWep", "CordwinWep"});
 }
 
 bool usesOktavanWeapon(const std::string& fighterName) {
@@ -127,7 +117,8 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
         return;
     }
     const engine::Vec3 at = weaponObject.worldPosition();
-    const bool removable = !isPermanentHeldWeapon(weaponObject.name());
+    // The held weapons stay on their fighter through any hit; every other weapon goes.
+    const bool removable = !Roster::of(engine().assets()).isHeldWeapon(weaponObject.name());
     if (block) {
         if (removable) {
             world().destroy(weaponObject);
@@ -226,7 +217,7 @@ void CharacterMovement::resetWepAttack() {
 
 void CharacterMovement::AttackWepFunction() {
     const std::string& name = object().name();
-    if (hasHeldGruloWeapon(name)) {
+    if (Roster::of(engine().assets()).isHeldWeaponFighter(name)) {
         return;
     }
     faceright = scaleIsNotUnit();
@@ -258,7 +249,7 @@ void CharacterMovement::AttackWepFunction() {
 
 void CharacterMovement::enableGruloWep() {
     const std::string& name = object().name();
-    if (!hasHeldGruloWeapon(name)) {
+    if (!Roster::of(engine().assets()).isHeldWeaponFighter(name)) {
         return;
     }
     if (name == "Hobrin(Clone)" && !scaleIsNotUnit()) {
@@ -275,7 +266,7 @@ void CharacterMovement::enableGruloWep() {
 }
 
 void CharacterMovement::disableGruloWep() {
-    if (hasHeldGruloWeapon(object().name())) {
+    if (Roster::of(engine().assets()).isHeldWeaponFighter(object().name())) {
         setShown(GruloWep, false);
     }
 }

@@ -31,8 +31,8 @@ void CharacterSounds::start() {
 
     // The lines follow the fighters the match controller puts in the arena.
     const MatchChoice choice = MatchChoice::read(store);
-    charfighter = MatchChoice::voiceIndex(choice.fighter);
-    charoponent = MatchChoice::voiceIndex(choice.opponent);
+    charfighter = MatchChoice::voiceIndex(choice.fighter, engine().assets());
+    charoponent = MatchChoice::voiceIndex(choice.opponent, engine().assets());
 
     if (tutorialCompleted) {
         if (volumeoffon == keys::kOn) {

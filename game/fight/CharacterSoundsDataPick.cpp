@@ -6,10 +6,10 @@
 namespace game {
 
 nlohmann::json CharacterSoundsDataPick::pick(const nlohmann::json& data, const engine::Store& store,
-                                             const engine::Assets&) {
+                                             const engine::Assets& assets) {
     const MatchChoice choice = MatchChoice::read(store);
-    const std::vector<int> speakers = {MatchChoice::voiceIndex(choice.fighter),
-                                       MatchChoice::voiceIndex(choice.opponent)};
+    const std::vector<int> speakers = {MatchChoice::voiceIndex(choice.fighter, assets),
+                                       MatchChoice::voiceIndex(choice.opponent, assets)};
     nlohmann::json out = data;
     for (const char* lines : {"charstart", "charwin", "charlose"}) {
         listpick::keepEntries(out, lines, speakers);

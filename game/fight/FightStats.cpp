@@ -126,7 +126,7 @@ void FightStats::showCampaign(bool won) {
     // Every fight of the ladder has an opponent: none means the stored key is no fight's.
     const bool onLadder = MatchChoice::campaignOpponent(fightKey, party, false) >= 0;
     const int opponent = MatchChoice::campaignOpponent(fightKey, party, won);
-    const RosterEntry* entry = Roster::byIndex(opponent);
+    const RosterEntry* entry = Roster::of(engine().assets()).byIndex(opponent);
     engine::Image* portrait = nextPortrait.get();
     GameManager& match = *manager.get();
     if (portrait) {

@@ -56,8 +56,8 @@ MatchChoice::Entries MatchChoice::entries(const engine::Assets& assets, std::siz
     return e;
 }
 
-int MatchChoice::voiceIndex(int stored) {
-    return stored >= 0 && stored < Roster::kCount ? stored : 0;
+int MatchChoice::voiceIndex(int stored, const engine::Assets& assets) {
+    return Roster::of(assets).byIndex(stored) ? stored : 0;
 }
 
 int MatchChoice::campaignOpponent(const std::string& fightKey, const std::string& party, bool won) {

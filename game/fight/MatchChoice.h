@@ -48,7 +48,7 @@ struct MatchChoice {
 
     /// The roster index the voice lines speak for: a stored index outside the roster speaks for
     /// fighter 0, the one the match controller puts in the arena then.
-    static int voiceIndex(int stored);
+    static int voiceIndex(int stored, const engine::Assets& assets);
 
     /// The opponent of the campaign fight after `fightKey` when the fight is `won`, or of the
     /// same fight again when it is lost; -1 past the last fight or for a value that is no fight

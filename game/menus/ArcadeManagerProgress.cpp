@@ -71,7 +71,7 @@ void ArcadeManager::improvedPlayArcadeButton() {
                                fightnumber + "; the stored opponent stays");
         }
     }
-    if (const auto index = Roster::ladderIndexOfName(fightoponent)) {
+    if (const auto index = Roster::of(engine().assets()).ladderIndexOfName(fightoponent)) {
         store.setInt(keys::kArcadeOponent, *index);
         store.setInt(keys::kFirstCampaignScreen, 0);
     }

@@ -41,32 +41,42 @@ void CampaignFighterManager::start() {
 }
 
 void CampaignFighterManager::setupDemocraticButtons() {
-    const std::size_t count = std::min(buttons.size(), democraticImages.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        setButtonPicture(buttons[i].get(), democraticImages[i]);
-    }
+    setupButtons(democraticImages);
 }
 
 void CampaignFighterManager::setupRepublicanButtons() {
-    // The party has nine fighters: the tenth button goes.
-    if (buttons.size() > 9 && buttons[9]) {
-        buttons[9]->object().setActive(false);
+    setupButtons(republicanImages);
+}
+
+void CampaignFighterManager::setupButtons(const std::vector<const engine::Sprite*>& images) {
+    // A party smaller than the grid leaves its last buttons out: the roster says how many
+    // fighters it has, so a ten-button grid shows nine for a party of nine.
+    const std::size_t fighters =
+        Roster::of(engine().assets()).campaignList(democraticOrRepublican).size();
+    for (std::size_t i = fighters; i < buttons.size(); ++i) {
+        if (buttons[i]) {
+            buttons[i]->object().setActive(false);
+        }
     }
-    const std::size_t count =
-        std::min(buttons.empty() ? 0 : buttons.size() - 1, republicanImages.size());
+    const std::size_t count = std::min({buttons.size(), images.size(), fighters});
     for (std::size_t i = 0; i < count; ++i) {
-        setButtonPicture(buttons[i].get(), republicanImages[i]);
+        setButtonPicture(buttons[i].get(), images[i]);
+    }
+    if (fighters > buttons.size()) {
+        engine::logWarning("CampaignFighterManager: " + std::to_string(fighters) +
+                           " fighters for party '" + democraticOrRepublican + "' but " +
+                           std::to_string(buttons.size()) + " buttons; the rest are not offered");
     }
 }
 
 void CampaignFighterManager::onButtonClick(int x) {
     const auto& descriptions = democratic() ? democraticDescriptions : republicanDescriptions;
     auto& previews = democratic() ? democraticFighters : republicanFighters;
-    // The party's lists bound the positions: a press past them (the hidden tenth button of
-    // the nine-fighter party) would read past the lists and store a fighter of the wrong party.
+    // The party's lists bound the positions: a press past them (a button the party has no
+    // fighter for) would read past the lists and store a fighter of the wrong party.
     if (x < 0 || x >= static_cast<int>(descriptions.size()) ||
         x >= static_cast<int>(previews.size()) ||
-        !Roster::campaignIndex(democraticOrRepublican, x)) {
+        !Roster::of(engine().assets()).campaignIndex(democraticOrRepublican, x)) {
         engine::logWarning("CampaignFighterManager: no fighter at button " + std::to_string(x) +
                            " for party '" + democraticOrRepublican + "'; press ignored");
         return;
@@ -80,7 +90,8 @@ void CampaignFighterManager::playBtn() {
         return;
     }
     // The same mapping that chose the shown lists, so the stored fighter is the one pressed.
-    const auto rosterIndex = Roster::campaignIndex(democraticOrRepublican, pressedBtn);
+    const auto rosterIndex =
+        Roster::of(engine().assets()).campaignIndex(democraticOrRepublican, pressedBtn);
     if (!rosterIndex) {
         return;
     }

@@ -52,6 +52,8 @@ class CampaignFighterManager : public engine::Component {
   private:
     void setupDemocraticButtons();
     void setupRepublicanButtons();
+    /// Puts the party's pictures on the buttons and hides the buttons past its fighters.
+    void setupButtons(const std::vector<const engine::Sprite*>& images);
     bool democratic() const;
 
     std::string democraticOrRepublican;

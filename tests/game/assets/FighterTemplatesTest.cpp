@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/fight/Weapon.h"
 #include "game/shell/Roster.h"
+#include "support/ShippedRoster.h"
 #include "tests/game/assets/ArenaFixture.h"
 
 #include <filesystem>
@@ -62,7 +63,7 @@ TEST_F(FighterTemplates, EveryTemplateAndSceneOfTheAssetFolderLoads) {
 }
 
 TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
-    for (const game::RosterEntry& entry : game::Roster::all()) {
+    for (const game::RosterEntry& entry : testing_support::shippedRoster().all()) {
         const std::string& name = entry.name;
         SCOPED_TRACE(name);
         engine::Object& fighter = prototype(name);
@@ -126,9 +127,7 @@ TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isTrigger);
         }
-        const bool held =
-            entry.index == 7 || entry.index == 9 || entry.index == 13 || entry.index == 16;
-        EXPECT_EQ(bool(cm->GruloWep), held);
+        EXPECT_EQ(bool(cm->GruloWep), entry.heldWeapon);
         EXPECT_EQ(cm->hobrinWepReverse != nullptr, name == "Hobrin");
 
         // Every picture on the fighter is its own.
@@ -146,7 +145,8 @@ TEST_F(FighterTemplates, EachRosterFighterCarriesWhatTheFightCodeReachesFor) {
                 stack.push_back(o->child(i));
             }
         }
-        EXPECT_EQ(pictures, held ? 15 : 14) << "the rig's fourteen parts and a held weapon";
+        EXPECT_EQ(pictures, entry.heldWeapon ? 15 : 14)
+            << "the rig's fourteen parts and a held weapon";
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(FighterTemplates, TheControllerDrivesPartsThatExistAndCallsMethodsTheFigh
     // The load check sees the base template's components; every variant is checked here.
     const auto checked = engine::controllerForCheck(eng().assets(), "fighter");
     ASSERT_NE(checked, nullptr);
-    for (const game::RosterEntry& entry : game::Roster::all()) {
+    for (const game::RosterEntry& entry : testing_support::shippedRoster().all()) {
         engine::Object& fighter = prototype(entry.name);
         for (const std::string& path : paths) {
             EXPECT_NE(fighter.findPath(path), nullptr) << entry.name << " has no " << path;

@@ -10,6 +10,7 @@
 #include "game/GameComponents.h"
 #include "game/shell/Roster.h"
 #include "game/shell/ShowcaseDirector.h"
+#include "support/ShippedRoster.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
@@ -147,9 +148,11 @@ TEST_F(Showcase, DrawsEveryFighterOfAPageAsItself) {
 }
 
 TEST_F(Showcase, PagesWalkThroughTheRosterAndTheArenas) {
-    const auto& roster = game::Roster::all();
+    const auto& roster = testing_support::shippedRoster().all();
     const int pages = director_->pageCount();
-    ASSERT_EQ(pages, 5) << "nineteen fighters, four at a time";
+    const std::size_t spots = director_->spots.size();
+    ASSERT_EQ(std::size_t(pages), (roster.size() + spots - 1) / spots)
+        << "the roster, a page of spots at a time";
     std::vector<std::string> seen;
     std::set<std::string> arenas;
     engine_->runFrames(1);
@@ -171,12 +174,15 @@ TEST_F(Showcase, PagesWalkThroughTheRosterAndTheArenas) {
     EXPECT_EQ(arenas.size(), std::size_t(pages)) << "a new arena behind every page";
     EXPECT_EQ(director_->page(), 0) << "and round again";
 
-    // The last page has an empty spot: its card is hidden.
+    // A last page with fewer fighters than spots hides the empty spots' cards.
     for (int i = 0; i < pages - 1; ++i) {
         director_->nextPage();
     }
-    EXPECT_EQ(director_->shown().size(), roster.size() % director_->spots.size());
-    EXPECT_FALSE(director_->portraits.back()->object().activeSelf());
+    const std::size_t onLastPage = roster.size() - spots * std::size_t(pages - 1);
+    EXPECT_EQ(director_->shown().size(), onLastPage);
+    for (std::size_t spot = 0; spot < spots; ++spot) {
+        EXPECT_EQ(director_->portraits[spot]->object().activeSelf(), spot < onLastPage) << spot;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // clearly above the fight's music. Measured on the built files, as the game plays them.
 #include "engine/audio/LoudnessMeter.h"
 #include "engine/core/Assets.h"
+#include "support/ShippedRoster.h"
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -86,7 +87,8 @@ TEST(SoundLevels, EveryBuiltClipMeetsItsLoudnessAndPeakAndFightSoundsStandAboveT
         EXPECT_GE(got.lufs, music + 6.0) << clip;
         ++lines;
     }
-    EXPECT_EQ(lines, 19 * 3) << "every fighter's three lines";
+    EXPECT_EQ(lines, static_cast<int>(testing_support::shippedRoster().count() * 3))
+        << "every fighter's three lines";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/runtime/SceneFiles.h"
 #include "game/fight/MatchChoice.h"
 #include "game/shell/Roster.h"
+#include "support/ShippedRoster.h"
 #include "support/TempFolder.h"
 
 #include <SDL2/SDL.h>
@@ -224,7 +225,7 @@ PlanParts partsOf(const Plan& plan) {
 }
 
 std::string rosterName(int index) {
-    return game::Roster::byIndex(index)->name;
+    return testing_support::shippedRoster().byIndex(index)->name;
 }
 
 struct FightCase {

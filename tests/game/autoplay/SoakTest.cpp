@@ -5,6 +5,7 @@
 // fights both sides must win sometimes. BB_SOAK_FIGHTS sets the number of fights (default 12).
 #include "AutoplayWorld.h"
 #include "game/shell/Roster.h"
+#include "support/ShippedRoster.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,8 +36,9 @@ int fightsToPlay() {
 FightChoice choiceFor(int i) {
     FightChoice c;
     c.campaign = i % 2 == 1;
-    c.fighter = (i * 7) % game::Roster::kCount;
-    c.opponent = (i * 5 + 3) % game::Roster::kCount;
+    const int fighters = static_cast<int>(testing_support::shippedRoster().count());
+    c.fighter = (i * 7) % fighters;
+    c.opponent = (i * 5 + 3) % fighters;
     c.arena = i % 20;
     c.party = (i / 2) % 2 == 0 ? game::kDemocratic : game::kRepublican;
     c.fightNumber = game::keys::kFightKeys[(i / 2) % 9];

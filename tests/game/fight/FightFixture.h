@@ -209,6 +209,11 @@ class FightTest : public ::testing::Test {
         game::registerGameComponents();
         resetFlags();
         writeArena(dir.path());
+        // The fight knows its held-weapon fighters from the roster the game ships.
+        std::filesystem::create_directories(dir.path() / "data");
+        std::filesystem::copy_file(testing_support::builtAssets() / "data" / "roster.json",
+                                   dir.path() / "data" / "roster.json",
+                                   std::filesystem::copy_options::overwrite_existing);
         eng = testing_support::makeEngine(dir.path());
         addClip("punch_a");
         addClip("punch_b");

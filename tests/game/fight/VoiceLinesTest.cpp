@@ -2,6 +2,7 @@
 // kind fail with the file and the JSON path instead of ending the fight scene.
 #include "game/fight/VoiceLines.h"
 
+#include "support/ShippedRoster.h"
 #include "support/TestEngine.h"
 
 #include <fstream>
@@ -16,7 +17,7 @@ TEST(VoiceLines, TheRealFileCaptionsEveryLineByItsClip) {
     std::map<std::string, game::VoiceLines::Line> lines;
     std::string error;
     ASSERT_TRUE(game::VoiceLines::parse(text, "voicelines.json", lines, error)) << error;
-    EXPECT_EQ(lines.size(), 19u * 3u);
+    EXPECT_EQ(lines.size(), testing_support::shippedRoster().count() * 3);
     EXPECT_EQ(lines["Zephrina_lose"].speaker, "Zephrina");
     EXPECT_EQ(lines["Zephrina_lose"].text, "I demand a recount!");
 }

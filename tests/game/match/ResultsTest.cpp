@@ -7,6 +7,7 @@
 #include "game/fight/FightStats.h"
 #include "game/shell/CampaignTotal.h"
 #include "game/shell/Roster.h"
+#include "support/ShippedRoster.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,7 +79,8 @@ TEST(ResultsTest, ACampaignWinShowsTheFiguresTheNewTotalAndTheNextOpponent) {
               game::CampaignTotal::text(40.5f + 52.25f + w.store().getFloat("FightThree")));
     // The fourth fight of the Democratic ladder is against roster index 13.
     EXPECT_EQ(w.label(panel + "NextOpponent/Caption"), "NEXT");
-    EXPECT_EQ(w.label(panel + "NextOpponent/Name"), game::Roster::byIndex(13)->name);
+    EXPECT_EQ(w.label(panel + "NextOpponent/Name"),
+              testing_support::shippedRoster().byIndex(13)->name);
     EXPECT_EQ(w.picture(panel + "NextOpponent/Portrait"), "Yarlo_portrait");
     EXPECT_EQ(MatchWorld::playing(*w.component<engine::AudioSource>("FightStats")), "music_map");
     w.keepPicture("results_campaign.png");

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Dump.h"
 #include "game/menus/ArcadeManager.h"
+#include "support/ShippedRoster.h"
 
 #include <array>
 #include <cmath>
@@ -17,10 +18,14 @@ using game::ArcadeManager;
 const std::array<const char*, 9> kFights = {"FightOne",   "FightTwo",   "FightThree",
                                             "FightFour",  "FightFive",  "FightSix",
                                             "FightSeven", "FightEight", "FightNine"};
-const char* const kNames[19] = {"Zephrina", "Tolvek",  "Quaz",    "Murnessa", "Orvalyn",
-                                "Krastow",  "Wendrel", "Ilvessa", "Grenna",   "Hobrin",
-                                "Varkus",   "Pimmolt", "Stavro",  "Yarlo",    "Brukk",
-                                "Tamsel",   "Cordwin", "Fessik",  "Nerith"};
+std::string rosterName(int index) {
+    return testing_support::shippedRoster().byIndex(index)->name;
+}
+
+/// The first roster index past the roster: stored or pressed, it names no fighter.
+int pastTheRoster() {
+    return static_cast<int>(testing_support::shippedRoster().count());
+}
 
 std::vector<std::string> arrows() {
     std::vector<std::string> out;
@@ -150,8 +155,7 @@ TEST_F(CampaignMapTest, EachPartyMeetsTheOtherPartyInLadderOrder) {
             world.open("ArcadeScene");
             const std::string what = std::string(party) + " fight " + std::to_string(next + 1);
             for (int i = 0; i < 9; ++i) {
-                EXPECT_EQ(world.picture(kFights[i]), std::string(kNames[ladder[i]]) + "_portrait")
-                    << what;
+                EXPECT_EQ(world.picture(kFights[i]), rosterName(ladder[i]) + "_portrait") << what;
             }
             EXPECT_EQ(world.picture("PartyEmblem"), std::string("party_") + party) << what;
             world.run("tap PlayButton\nframes 1");
@@ -428,7 +432,7 @@ TEST(CampaignMapMusic, FromTheIntroScreenOneMusicPlaysTheIntrosUnderWayTheWinOnc
 }
 
 TEST_F(CampaignMapTest, AStoredFighterOutsideThePortraitsShowsNoneAndEarnsNoFighterAchievement) {
-    for (int fighter : {19, -1, 1000}) {
+    for (int fighter : {pastTheRoster(), -1, 1000}) {
         CampaignWorld world;
         world.store().setString("Party", "Democratic");
         world.store().setInt("ArcadeFighterChoose", fighter);

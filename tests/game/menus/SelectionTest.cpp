@@ -7,6 +7,7 @@
 #include "game/menus/ChooseBackgroundManager.h"
 #include "game/menus/ChooseCharacter.h"
 #include "game/menus/ChooseOponent.h"
+#include "support/ShippedRoster.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,15 +15,15 @@ namespace {
 
 using campaign_testing::CampaignWorld;
 
-const char* const kNames[19] = {"Zephrina", "Tolvek",  "Quaz",    "Murnessa", "Orvalyn",
-                                "Krastow",  "Wendrel", "Ilvessa", "Grenna",   "Hobrin",
-                                "Varkus",   "Pimmolt", "Stavro",  "Yarlo",    "Brukk",
-                                "Tamsel",   "Cordwin", "Fessik",  "Nerith"};
+/// The first roster index past the roster: stored or pressed, it names no fighter.
+int pastTheRoster() {
+    return static_cast<int>(testing_support::shippedRoster().count());
+}
 
 std::vector<std::string> prefixed(const std::string& prefix) {
     std::vector<std::string> out;
-    for (const char* name : kNames) {
-        out.push_back(prefix + name);
+    for (const game::RosterEntry& e : testing_support::shippedRoster().all()) {
+        out.push_back(prefix + e.name);
     }
     return out;
 }
@@ -206,7 +207,7 @@ TEST(FreeFightRoadTest, StoredOrPressedIndicesOutsideTheListsAreIgnoredWithALogL
     w.open("ChooseOponent");
     EXPECT_EQ(w.logged("no fighter button with a taken marker for stored fighter 30"), 1);
     auto* opponents = w.component<game::ChooseOponent>("OpponentPreviews");
-    for (int index : {19, -1, 500}) {
+    for (int index : {pastTheRoster(), -1, 500}) {
         engine::TypeRegistry::invoke(*opponents, "ActivateFighter", index);
     }
     EXPECT_EQ(opponents->pressedFighter(), -1);
@@ -235,13 +236,12 @@ class CampaignFighterTest : public ::testing::Test {
 };
 
 TEST_F(CampaignFighterTest, EachButtonStoresItsPartysFighter) {
-    for (int button = 0; button < 10; ++button) {
-        choose("Democratic", button);
-        EXPECT_EQ(stored, button == 9 ? 18 : button) << button;
-    }
-    for (int button = 0; button < 9; ++button) {
-        choose("Republican", button);
-        EXPECT_EQ(stored, button + 9) << button;
+    for (const char* party : {"Democratic", "Republican"}) {
+        const auto fighters = testing_support::shippedRoster().campaignList(party);
+        for (std::size_t button = 0; button < fighters.size(); ++button) {
+            choose(party, static_cast<int>(button));
+            EXPECT_EQ(stored, fighters[button]->index) << party << " " << button;
+        }
     }
 }
 
@@ -249,10 +249,15 @@ TEST_F(CampaignFighterTest, TheScreenShowsTheStoredPartysFighters) {
     CampaignWorld w;
     w.store().setString("Party", "Republican");
     w.open("ChooseCampaignFighter");
-    EXPECT_FALSE(w.shown("CandidateButton9")) << "nine Republican fighters";
-    for (int button = 0; button < 9; ++button) {
-        EXPECT_EQ(w.picture("CandidateButton" + std::to_string(button)),
-                  std::string(kNames[button + 9]) + "_portrait");
+    const auto& roster = testing_support::shippedRoster();
+    const auto fighters = roster.campaignList("Republican");
+    // The grid has a button per Democratic fighter, the larger party.
+    for (std::size_t button = 0; button < roster.campaignList("Democratic").size(); ++button) {
+        const std::string name = "CandidateButton" + std::to_string(button);
+        EXPECT_EQ(w.shown(name), button < fighters.size()) << "a button per party fighter";
+        if (button < fighters.size()) {
+            EXPECT_EQ(w.picture(name), fighters[button]->name + "_portrait");
+        }
     }
     w.tap("PlayButton");
     EXPECT_EQ(w.e().activeSceneName(), "ChooseCampaignFighter") << "nothing pressed yet";
@@ -268,11 +273,15 @@ TEST_F(CampaignFighterTest, TheScreenShowsTheStoredPartysFighters) {
     EXPECT_TRUE(w.shown("RepublicanYarlo"));
     EXPECT_EQ(w.shownCount(prefixed("Republican")) + w.shownCount(prefixed("Democratic")), 1);
 
-    // The hidden tenth position is no fighter of this party.
+    // The position past the party's fighters (a hidden button, if the grid has it) is no
+    // fighter of this party.
     auto* manager = w.component<game::CampaignFighterManager>("CampaignFighters");
-    engine::TypeRegistry::invoke(*manager, "onButtonClick", 9);
+    const int past =
+        static_cast<int>(testing_support::shippedRoster().campaignList("Republican").size());
+    engine::TypeRegistry::invoke(*manager, "onButtonClick", past);
     EXPECT_EQ(manager->pressedButton(), 4);
-    EXPECT_EQ(w.logged("no fighter at button 9 for party 'Republican'"), 1);
+    EXPECT_EQ(w.logged("no fighter at button " + std::to_string(past) + " for party 'Republican'"),
+              1);
 
     w.run("tap PlayButton\nframes 1\nexpect-scene ArcadeScene");
     EXPECT_EQ(w.store().getInt("ArcadeFighterChoose"), 13);

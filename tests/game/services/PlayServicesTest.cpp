@@ -8,6 +8,7 @@
 #include "game/services/GPGSIds.h"
 #include "game/shell/Roster.h"
 #include "support/LogCapture.h"
+#include "support/ShippedRoster.h"
 #include "support/TestEngine.h"
 
 #include <cctype>
@@ -92,7 +93,7 @@ TEST_F(PlayServicesTest, ThePartyAchievementIsDemocraticOnlyForTheExactString) {
 
 TEST_F(PlayServicesTest, EveryCampaignFighterButKrastowHasAnAchievement) {
     startScene();
-    for (const auto& fighter : game::Roster::all()) {
+    for (const auto& fighter : testing_support::shippedRoster().all()) {
         const std::size_t before = reports().size();
         PlayServices::unlockCharacterAchivement(fighter.name);
         if (fighter.name == "Krastow") {

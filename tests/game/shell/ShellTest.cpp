@@ -6,6 +6,7 @@
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
+#include "support/ShippedRoster.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
@@ -16,32 +17,78 @@ namespace {
 
 using game::Roster;
 
-TEST(RosterTest, AgreesWithTheRosterDataTheAssetToolsUse) {
-    std::ifstream in(std::string(BB_SOURCE_DIR) + "/assets/data/roster.json");
-    const auto data = nlohmann::json::parse(in);
-    ASSERT_EQ(data["fighters"].size(), static_cast<std::size_t>(Roster::kCount));
-    for (const auto& f : data["fighters"]) {
-        const auto* entry = Roster::byIndex(f["index"].get<int>());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->name, f["name"].get<std::string>());
-        EXPECT_EQ(entry->party, f["party"].get<std::string>());
-    }
-    EXPECT_EQ(Roster::byIndex(19), nullptr);
-    EXPECT_EQ(Roster::byIndex(-1), nullptr);
+const char* kSmallRoster = R"({"fighters": [
+    {"index": 0, "name": "Ada", "party": "Democratic"},
+    {"index": 1, "name": "Bo", "party": "Republican", "heldWeapon": true},
+    {"index": 2, "name": "Cy", "party": "Democratic", "campaignOnly": true},
+    {"index": 3, "name": "Di", "party": "Republican"}
+]})";
+
+TEST(RosterTest, PartyListsLadderNamesAndHeldWeaponsFollowTheEntries) {
+    Roster roster;
+    std::string error;
+    ASSERT_TRUE(Roster::parse(kSmallRoster, roster, error)) << error;
+    ASSERT_EQ(roster.count(), 4u);
+    EXPECT_EQ(roster.byIndex(3)->name, "Di");
+    EXPECT_EQ(roster.byIndex(4), nullptr);
+    EXPECT_EQ(roster.byIndex(-1), nullptr);
+    // A party's campaign list is its fighters in roster order, campaign-only ones included.
+    EXPECT_EQ(roster.campaignIndex("Democratic", 0), 0);
+    EXPECT_EQ(roster.campaignIndex("Democratic", 1), 2);
+    EXPECT_EQ(roster.campaignIndex("Democratic", 2), std::nullopt);
+    EXPECT_EQ(roster.campaignIndex("Republican", 1), 3);
+    EXPECT_EQ(roster.campaignIndex("", 0), 1)
+        << "any party but Democratic takes the Republican list";
+    EXPECT_EQ(roster.campaignIndex("democratic", 1), 3) << "parties compare exactly";
+    EXPECT_EQ(roster.campaignIndex("Republican", -1), std::nullopt);
+    EXPECT_EQ(roster.ladderIndexOfName("Di"), 3);
+    EXPECT_EQ(roster.ladderIndexOfName("Cy"), std::nullopt)
+        << "a campaign-only fighter is on no ladder";
+    EXPECT_EQ(roster.ladderIndexOfName("di"), std::nullopt) << "names compare exactly";
+    EXPECT_TRUE(roster.isHeldWeaponFighter("Bo(Clone)"));
+    EXPECT_FALSE(roster.isHeldWeaponFighter("Bo"))
+        << "the rule is keyed by the fighter object's name";
+    EXPECT_FALSE(roster.isHeldWeaponFighter("Ada(Clone)"));
+    EXPECT_TRUE(roster.isHeldWeapon("BoWep"));
+    EXPECT_FALSE(roster.isHeldWeapon("AdaWep")) << "a thrower's weapon is not held";
 }
 
-TEST(RosterTest, CampaignPositionsAndLadderNames) {
-    for (int p = 0; p <= 8; ++p) {
-        EXPECT_EQ(Roster::campaignIndex("Democratic", p), p);
-        EXPECT_EQ(Roster::campaignIndex("Republican", p), p + 9);
+TEST(RosterTest, ADamagedRosterIsRefusedWithThePlaceOfTheFault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"fighters": [{"index": 1, "name": "A", "party": "P"}]})", "/fighters/0/index"},
+        {R"({"fighters": [{"index": 0, "name": "A", "party": "P"},
+                          {"index": 1, "name": "A", "party": "P"}]})",
+         "/fighters/1/name"},
+        {R"({"fighters": [{"index": 0, "name": "", "party": "P"}]})", "/fighters/0/name"},
+        {R"({"fighters": [{"index": 0, "name": "A"}]})", "/fighters/0/party"},
+        {R"({"fighters": [{"index": 0, "name": "A", "party": "P", "heldWeapon": 1}]})",
+         "/fighters/0/heldWeapon"},
+        {R"({"fighters": {}})", "fighters"},
+    };
+    for (const auto& [text, where] : cases) {
+        Roster roster;
+        std::string error;
+        EXPECT_FALSE(Roster::parse(text, roster, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
     }
-    EXPECT_EQ(Roster::campaignIndex("Democratic", 9), 18);
-    EXPECT_EQ(Roster::campaignIndex("Republican", 9), std::nullopt);
-    EXPECT_EQ(Roster::campaignIndex("", 0), 9)
-        << "any party but Democratic takes the Republican list";
-    EXPECT_EQ(Roster::ladderIndexOfName("Hobrin"), 9);
-    EXPECT_EQ(Roster::ladderIndexOfName("Nerith"), std::nullopt) << "index 18 is on no ladder";
-    EXPECT_EQ(Roster::ladderIndexOfName("hobrin"), std::nullopt) << "names compare exactly";
+}
+
+TEST(RosterTest, TheShippedRosterKeepsTheCampaignPositionsOfItsFirstNineteen) {
+    const Roster& roster = testing_support::shippedRoster();
+    ASSERT_GE(roster.count(), 19u);
+    // The ladders and the achievement table name fighters 0 to 18; fighters added later
+    // follow them, so these places never move.
+    for (int p = 0; p <= 8; ++p) {
+        EXPECT_EQ(roster.campaignIndex("Democratic", p), p);
+        EXPECT_EQ(roster.campaignIndex("Republican", p), p + 9);
+    }
+    EXPECT_EQ(roster.campaignIndex("Democratic", 9), 18);
+    EXPECT_EQ(roster.byIndex(18)->campaignOnly, true);
+    for (const char* party : {"Democratic", "Republican"}) {
+        for (const game::RosterEntry* e : roster.campaignList(party)) {
+            EXPECT_EQ(e->party, party) << e->name;
+        }
+    }
 }
 
 TEST(SwitchTest, MissingOrOnIsOnOffIsOffAnythingElseIsNeither) {
