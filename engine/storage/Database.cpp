@@ -1,5 +1,7 @@
 #include "engine/storage/Database.h"
 
+#include "engine/storage/FullDisk.h"
+
 #include <cctype>
 #include <sqlite3.h>
 #include <utility>
@@ -76,9 +78,10 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-void Database::recordError(int code, const char* message) {
-    errorCode_ = code & 0xff;
+void Database::recordError(int code, const char* message, sqlite3* handle) {
     errorMessage_ = message != nullptr ? message : sqlite3_errstr(code);
+    fulldisk::nameFullDisk(handle != nullptr ? handle : db_, code, errorMessage_);
+    errorCode_ = code & 0xff;
 }
 
 void Database::setCommitObserver(void (*observer)()) {
@@ -106,7 +109,7 @@ bool Database::open(const std::filesystem::path& file, unsigned flags) {
     const int code = sqlite3_open_v2(name.c_str(), &handle, sqliteFlags, nullptr);
     if (code != SQLITE_OK) {
         // SQLite hands back a handle even when the open fails; it carries the reason.
-        recordError(code, handle != nullptr ? sqlite3_errmsg(handle) : nullptr);
+        recordError(code, handle != nullptr ? sqlite3_errmsg(handle) : nullptr, handle);
         sqlite3_close_v2(handle);
         return false;
     }

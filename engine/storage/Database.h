@@ -100,7 +100,8 @@ class Database {
     const std::string& errorMessage() const { return errorMessage_; }
 
   private:
-    void recordError(int code, const char* message);
+    /// `handle`: the connection that failed, when it is not (yet) this one's.
+    void recordError(int code, const char* message, sqlite3* handle = nullptr);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;

@@ -1,5 +1,7 @@
 #include "engine/storage/Statement.h"
 
+#include "engine/storage/FullDisk.h"
+
 #include <sqlite3.h>
 #include <utility>
 
@@ -32,8 +34,9 @@ void Statement::finalize() {
 }
 
 void Statement::recordError(int code) {
-    errorCode_ = code & 0xff;
     errorMessage_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    fulldisk::nameFullDisk(db_, code, errorMessage_);
+    errorCode_ = code & 0xff;
 }
 
 bool Statement::checkBind(int code) {

@@ -636,6 +636,15 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, Journal jo
         impl.startUnwritable("cannot create its folder: " + error.message(), Impl::ReadSaved::All);
         return store;
     }
+    std::filesystem::path target;
+    if (const auto link = storefiles::linkOutOfFolder(file, target); !link.empty()) {
+        // Neither read nor written: through the link the game would change, or create, a file
+        // that is not in its data folder.
+        logError("prefs: " + link.string() + " is a link to " + target.string() +
+                 ", outside the data folder; preferences are kept in memory and not saved "
+                 "this run");
+        return store;
+    }
 
     Connection connection;
     Values loaded;

@@ -67,6 +67,37 @@ bool pathExists(const std::filesystem::path& path) {
     return std::filesystem::exists(path, error);
 }
 
+std::filesystem::path linkOutOfFolder(const std::filesystem::path& file,
+                                      std::filesystem::path& target) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(
+        std::filesystem::absolute(file, error).parent_path(), error);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path path = withSuffix(file, suffix);
+        if (!std::filesystem::is_symlink(path, error)) {
+            continue;
+        }
+        // Followed by hand, so that a dangling link still tells where it leads; a loop ends
+        // after as many hops as the kernel allows.
+        std::filesystem::path at = std::filesystem::absolute(path, error);
+        for (int hop = 0; hop < 40 && std::filesystem::is_symlink(at, error); ++hop) {
+            const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+            if (error) {
+                break;
+            }
+            at = next.is_absolute() ? next : at.parent_path() / next;
+        }
+        target = std::filesystem::weakly_canonical(at, error);
+        const std::filesystem::path inside = target.lexically_relative(folder);
+        if (error || inside.empty() || *inside.begin() == ".." ||
+            std::filesystem::is_symlink(target, error)) {
+            return path;
+        }
+    }
+    target.clear();
+    return {};
+}
+
 std::filesystem::path moveAside(const std::filesystem::path& file, const std::string& label) {
     const std::filesystem::path aside =
         freeName(file.string() + "." + label + "-" + timestampNow());

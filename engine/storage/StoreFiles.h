@@ -14,6 +14,13 @@ namespace engine::storefiles {
 std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix);
 bool pathExists(const std::filesystem::path& path);
 
+/// The first of `file` and its -wal, -shm and -journal companions that is a symbolic link
+/// leading out of `file`'s folder (the folder itself may be reached through links), with
+/// where it leads in `target`; empty when there is none. SQLite writes through such a link,
+/// and creates the file a dangling one names, wherever that is.
+std::filesystem::path linkOutOfFolder(const std::filesystem::path& file,
+                                      std::filesystem::path& target);
+
 /// Moves a database and its -wal/-shm companions to `file` + "." + `label` + "-" + the local
 /// time, keeping them for a look later. Returns the new name of the database, or empty if it
 /// could not be moved (then nothing was).

@@ -27,6 +27,9 @@ const char* const kTableAsStored = "CREATE TABLE preferences("
 namespace {
 
 constexpr const char* kTable = "preferences";
+// The tables the local game service keeps beside the preferences (GameServicesTables.cpp).
+// Any other table makes the file another program's, whatever else it holds.
+constexpr const char* kServiceTables[] = {"gameservice_achievements", "gameservice_scores"};
 constexpr const char* kSchemaSql = "SELECT type, name, tbl_name, sql FROM sqlite_master";
 // More rows than the game has keys by far; a file holding millions is not worth reading.
 constexpr int kMostRowsSalvaged = 10'000;
@@ -42,6 +45,15 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+bool serviceTable(const std::string& lowerName) {
+    for (const char* table : kServiceTables) {
+        if (lowerName == table) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool check(Database& database, Verdict& verdict, std::string& reason) {
@@ -52,8 +64,9 @@ bool check(Database& database, Verdict& verdict, std::string& reason) {
         return false;
     }
     auto refuse = [&](Verdict found, const std::string& why) {
-        // The first unreadable finding decides; the first finding names the reason.
-        if (verdict == Verdict::Ours) {
+        // The first unreadable finding decides, and names the reason; else the first finding.
+        if (verdict == Verdict::Ours ||
+            (found == Verdict::ForeignUnreadable && verdict != Verdict::ForeignUnreadable)) {
             reason = why;
         }
         if (verdict != Verdict::ForeignUnreadable) {
@@ -84,6 +97,12 @@ bool check(Database& database, Verdict& verdict, std::string& reason) {
             // A unique index of someone else's could make every set fail.
             refuse(Verdict::ForeignReadable,
                    "it holds an index on the preferences, '" + name + "'");
+        } else if (type == "table" && !preferences && !serviceTable(lowerCase(name)) &&
+                   !startsWith(lowerCase(name), "sqlite_")) {
+            // Adopting it would add our table to another program's file and switch that file
+            // to our journal for good.
+            refuse(Verdict::ForeignReadable,
+                   "it holds a table this game never makes, '" + name + "'");
         }
     }
     return step == Statement::StepResult::Done;

@@ -39,7 +39,8 @@ struct Columns {
 bool readRow(const Statement& row, const Columns& columns, Store::Entry& entry);
 
 enum class Verdict {
-    /// Only our preferences table (or none yet) and plain tables and indexes of our services.
+    /// Only our preferences table (or none yet), the tables and indexes of the local game
+    /// service and SQLite's own.
     Ours,
     /// Not ours, but the preferences table is a plain table whose rows can still be read.
     ForeignReadable,
@@ -47,10 +48,10 @@ enum class Verdict {
     ForeignUnreadable,
 };
 
-/// Looks at every object in the file's schema. Triggers, views and virtual tables are never
-/// made by this game: a trigger could run anything at the first set, and a view or a changed
-/// table can never be written the way the store writes. `reason` says what was found.
-/// False when the schema itself cannot be read (the database's error code tells why).
+/// Looks at every object in the file's schema. Tables other than ours, triggers, views and
+/// virtual tables are never made by this game: a trigger could run anything at the first set, and a
+/// view or a changed table can never be written the way the store writes. `reason` says what was
+/// found. False when the schema itself cannot be read (the database's error code tells why).
 bool check(Database& database, Verdict& verdict, std::string& reason);
 
 /// Reads the rows of a preferences table whose layout is not ours, keeping each row that still

@@ -4,6 +4,7 @@
 // at once or after a given number of them. Works without root, mounts or a real small file system.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -41,7 +42,7 @@ class FailingVfs {
     };
 
     /// From now on, writes into files under `folder` fail with SQLITE_FULL.
-    void fillDisk(const std::filesystem::path& folder) { failAfter(folder, 0, Fault::Full); }
+    void fillDisk(const std::filesystem::path& folder) { failAfter(folder, -1, Fault::Full); }
     /// Lets `passing` more writes into files under `folder` through; the next one and every
     /// one after it fails as `fault` says. Also counts them (writesSeen).
     void failAfter(const std::filesystem::path& folder, int passing, Fault fault) {
@@ -154,6 +155,19 @@ class FailingVfs {
         };
         s.methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend,
                                void volatile** out) {
+            // Growing the -shm index writes into it, and a full disk refuses that as SQLite's
+            // Unix layer sees it: an I/O error, with the system's error number saying why.
+            const State& st = state();
+            const std::string index = std::string(reinterpret_cast<File*>(f)->name) + "-shm";
+            std::error_code error;
+            const auto indexSize = std::filesystem::file_size(index, error);
+            const auto needed = static_cast<std::uintmax_t>(page + 1) * static_cast<unsigned>(size);
+            if (st.armed && st.passing < 0 && st.fault == Fault::Full && extend != 0 &&
+                index.compare(0, st.failing.size(), st.failing) == 0 &&
+                (error || indexSize < needed)) {
+                errno = ENOSPC;
+                return SQLITE_IOERR_SHMSIZE;
+            }
             return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
         };
         s.methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {

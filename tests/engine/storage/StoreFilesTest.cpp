@@ -6,7 +6,9 @@
 #include "support/TempFolder.h"
 #include "tests/engine/storage/Unprivileged.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 namespace engine {
@@ -132,6 +134,70 @@ TEST(StoreAfterCrashTest, OnlyALogShownToBeTheStoresOwnIsReplayed) {
         store.reset();
         EXPECT_EQ(Store::open(file)->getInt("after"), 1);
     }
+}
+
+// Through a link the store would write wherever it leads. A link out of the data folder, to a
+// file or to nothing yet, is refused; one inside it, or a data folder that is itself a link,
+// is used as the file it names.
+TEST(StoreLinksTest, AStoreFileLinkedOutOfTheDataFolderIsNeitherReadNorWritten) {
+    struct Case {
+        const char* name;
+        const char* linked;  // which of the store's files is the link
+        const char* leadsTo; // relative to the scratch folder holding "data" and "outside"
+        bool refused;
+    };
+    const Case cases[] = {
+        {"to a file outside", "", "outside/theirs.db", true},
+        {"dangling, outside", "", "outside/missing.db", true},
+        {"its log, outside", "-wal", "outside/theirs.db-wal", true},
+        {"to a file inside", "", "data/kept/real.db", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder scratch;
+        ASSERT_FALSE(scratch.path().empty());
+        const auto data = scratch.path() / "data";
+        std::filesystem::create_directories(data / "kept");
+        std::filesystem::create_directories(scratch.path() / "outside");
+        const std::string theirs = "another program's bytes";
+        std::ofstream(scratch.path() / "outside" / "theirs.db") << theirs;
+        const auto file = data / kStoreFileName;
+        std::filesystem::create_symlink(scratch.path() / c.leadsTo, companion(file, c.linked));
+
+        LogCapture log;
+        auto store = Store::open(file);
+        EXPECT_EQ(store->persistent(), !c.refused);
+        store->setInt("volume", 4);
+        EXPECT_EQ(store->getInt("volume"), 4);
+        store.reset();
+        if (c.refused) {
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find("outside the data folder"), std::string::npos)
+                << log.lines()[0];
+            EXPECT_FALSE(std::filesystem::exists(scratch.path() / "outside" / "missing.db"));
+            std::ifstream in(scratch.path() / "outside" / "theirs.db");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path() / "outside"),
+                                    std::filesystem::directory_iterator()),
+                      1);
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+            EXPECT_EQ(Store::open(file)->getInt("volume"), 4);
+        }
+    }
+}
+
+TEST(StoreLinksTest, ADataFolderThatIsALinkIsUsedAsItIs) {
+    TempFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    std::filesystem::create_directories(scratch.path() / "real");
+    std::filesystem::create_directory_symlink(scratch.path() / "real", scratch.path() / "data");
+    const auto file = scratch.path() / "data" / kStoreFileName;
+    LogCapture log;
+    Store::open(file)->setInt("volume", 5);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_TRUE(std::filesystem::exists(scratch.path() / "real" / kStoreFileName));
+    EXPECT_EQ(Store::open(file)->getInt("volume"), 5);
 }
 
 } // namespace

@@ -50,9 +50,11 @@ TEST_F(StoreJournalTest, EverySetIsInTheFileAloneOnceItReturns) {
         store->setInt("FightOne", 40 + i);
         store->setString("SoundOFFON", i % 2 == 0 ? "OFF" : "ON");
         // The game service's tables commit through the same connection.
-        ASSERT_TRUE(store->database()->exec("CREATE TABLE IF NOT EXISTS scores(v INTEGER);"
-                                            "INSERT INTO scores VALUES (" +
-                                            std::to_string(i) + ")"));
+        ASSERT_TRUE(store->database()->exec(
+            "CREATE TABLE IF NOT EXISTS gameservice_scores(leaderboard TEXT, score INTEGER,"
+            " posted_at TEXT);"
+            "INSERT INTO gameservice_scores VALUES ('board', " +
+            std::to_string(i) + ", 'today')"));
         EXPECT_FALSE(companion("-wal"));
         EXPECT_FALSE(companion("-journal"));
 
@@ -60,7 +62,7 @@ TEST_F(StoreJournalTest, EverySetIsInTheFileAloneOnceItReturns) {
         EXPECT_EQ(copy->getInt("FightOne"), 40 + i);
         EXPECT_EQ(copy->getString("SoundOFFON"), i % 2 == 0 ? "OFF" : "ON");
         std::string rows;
-        ASSERT_TRUE(copy->database()->queryText("SELECT count(*) FROM scores", rows));
+        ASSERT_TRUE(copy->database()->queryText("SELECT count(*) FROM gameservice_scores", rows));
         EXPECT_EQ(rows, std::to_string(i + 1));
     }
     EXPECT_EQ(log.lines(LogLevel::Warning), std::vector<std::string>{});

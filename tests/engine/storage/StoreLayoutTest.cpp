@@ -3,6 +3,7 @@
 // makes. Each is moved aside, what can be read from it is kept, and saving goes on.
 #include "engine/storage/StoreLayout.h"
 
+#include "engine/services/GameServicesTables.h"
 #include "engine/storage/Database.h"
 #include "engine/storage/Store.h"
 #include "support/LogCapture.h"
@@ -118,11 +119,10 @@ TEST_P(StoreLayoutTest, IsMovedAsideKeepingWhatCanBeReadAndSavingGoesOn) {
 // A trigger fires at the first write, so none may run: this one would empty the table and
 // spin for a very long time.
 const char* kHostileTrigger =
-    "CREATE TABLE spin(n INTEGER);"
     "CREATE TRIGGER wipe BEFORE INSERT ON preferences BEGIN"
     "  DELETE FROM preferences;"
-    "  INSERT INTO spin WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
-    "  WHERE x < 1000000000000) SELECT max(x) FROM c;"
+    "  SELECT max(x) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+    "  WHERE x < 1000000000000) SELECT x FROM c);"
     "END;";
 
 const std::vector<std::string> kAll = {"name='ana'", "speed=1.5f", "volume=7"};
@@ -160,13 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "virtual table"},
         LayoutCase{"AHostileTrigger", kHostileTrigger, kAll, "trigger"},
+        // Another program's tables, beside ours or alone, with or without a view: each time
+        // the file is someone else's, moved aside whole.
+        LayoutCase{"AnotherProgramsTable", "CREATE TABLE scores(board TEXT, score INTEGER);", kAll,
+                   "never makes, 'scores'"},
+        LayoutCase{"OnlyAnotherProgramsTables",
+                   "DROP TABLE preferences; CREATE TABLE notes(body TEXT);",
+                   {},
+                   "never makes, 'notes'"},
+        LayoutCase{"AnotherProgramsTableAndView",
+                   "CREATE TABLE notes(body TEXT); CREATE VIEW recent AS SELECT * FROM notes;",
+                   kAll, "never makes, 'notes'"},
         LayoutCase{"AnIndexThatRefusesSets",
                    "CREATE UNIQUE INDEX one_per_kind"
                    " ON preferences(kind);",
                    kAll, "index"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoreLayoutOwnTablesTest, TablesAndIndexesOfTheServicesAreOurs) {
+TEST(StoreLayoutOwnTablesTest, TheGameServicesTablesAreOurs) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const auto file = folder.path() / kStoreFileName;
@@ -174,8 +185,12 @@ TEST(StoreLayoutOwnTablesTest, TablesAndIndexesOfTheServicesAreOurs) {
     {
         auto store = Store::open(file);
         store->setInt("volume", 3);
-        ASSERT_TRUE(store->database()->exec("CREATE TABLE scores(board TEXT, score INTEGER);"
-                                            "CREATE INDEX scores_by_board ON scores(board);"));
+        GameServicesTables tables(*store);
+        std::vector<GameServicesTables::AchievementRow> achievements;
+        std::vector<GameServicesTables::ScoreRow> scores;
+        ASSERT_TRUE(tables.load(achievements, scores));
+        ASSERT_TRUE(tables.saveAchievement({"first-win", 1.0, true, "today"}));
+        ASSERT_NE(tables.addScore("board", 120, "today"), 0);
     }
     auto store = Store::open(file);
     EXPECT_TRUE(store->persistent());

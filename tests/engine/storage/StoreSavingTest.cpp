@@ -69,27 +69,38 @@ TEST_F(StoreSavingTest, ABusyFileHoldsSetsBackWithoutStoppingTheSaving) {
 }
 
 TEST_F(StoreSavingTest, AFullDiskAtTheStartIsNamedAndSavingStartsOnceThereIsRoom) {
-    FailingVfs disk;
-    disk.fillDisk(folder.path());
-    auto store = Store::open(file);
-    EXPECT_FALSE(store->persistent());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("disk is full"), std::string::npos) << log.lines()[0];
+    // A first start, and a start with a saved file: then SQLite cannot grow the log's index
+    // and calls it an I/O error.
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a saved file" : "no file yet");
+        std::filesystem::remove(file);
+        if (saved) {
+            Store::open(file)->setInt("before", 1);
+        }
+        log.clear();
+        FailingVfs disk;
+        disk.fillDisk(folder.path());
+        auto store = Store::open(file);
+        EXPECT_FALSE(store->persistent());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("disk is full"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(store->getInt("before"), saved ? 1 : 0);
 
-    store->setInt("volume", 4);
-    store->checkpoint();
-    EXPECT_FALSE(store->persistent());
-    EXPECT_EQ(store->getInt("volume"), 4);
-    EXPECT_EQ(log.lines().size(), 1u) << "a retry that fails again stays quiet";
+        store->setInt("volume", 4);
+        store->checkpoint();
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->getInt("volume"), 4);
+        EXPECT_EQ(log.lines().size(), 1u) << "a retry that fails again stays quiet";
 
-    disk.freeDisk();
-    store->checkpoint();
-    EXPECT_TRUE(store->persistent());
-    store->setInt("later", 5);
-    store.reset();
-    store = Store::open(file);
-    EXPECT_EQ(store->getInt("volume"), 4);
-    EXPECT_EQ(store->getInt("later"), 5);
+        disk.freeDisk();
+        store->checkpoint();
+        EXPECT_TRUE(store->persistent());
+        store->setInt("later", 5);
+        store.reset();
+        store = Store::open(file);
+        EXPECT_EQ(store->getInt("volume"), 4);
+        EXPECT_EQ(store->getInt("later"), 5);
+    }
 }
 
 TEST_F(StoreSavingTest, AFullDiskDuringPlayPausesSavingUntilASceneLoadFindsRoom) {

@@ -301,12 +301,15 @@ TEST_F(StoreTest, ALoadWithNothingToFoldWritesNothingAndTheLogIsStartedInSpareTi
 TEST_F(StoreTest, OtherTablesShareTheDatabaseFile) {
     reopen();
     ASSERT_NE(store->database(), nullptr);
-    ASSERT_TRUE(store->database()->exec("CREATE TABLE scores(player TEXT, points INTEGER);"
-                                        "INSERT INTO scores VALUES ('left', 120);"));
+    // The local game service's table, as it keeps it.
+    ASSERT_TRUE(
+        store->database()->exec("CREATE TABLE gameservice_scores(leaderboard TEXT,"
+                                " score INTEGER, posted_at TEXT);"
+                                "INSERT INTO gameservice_scores VALUES ('left', 120, '');"));
     store->setInt("volume", 8);
     reopen();
     std::string points;
-    ASSERT_TRUE(store->database()->queryText("SELECT points FROM scores", points));
+    ASSERT_TRUE(store->database()->queryText("SELECT score FROM gameservice_scores", points));
     EXPECT_EQ(points, "120");
     EXPECT_EQ(store->getInt("volume"), 8);
     EXPECT_EQ(store->entries().size(), 1u);
