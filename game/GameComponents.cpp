@@ -24,6 +24,7 @@
 #include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
+#include "game/fight/TutorialSpot.h"
 #include "game/fight/VoiceCaption.h"
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
@@ -69,6 +70,7 @@ void registerGameComponents() {
     registry.define<CharacterSounds>("CharacterSounds");
     registry.define<HealthManager>("HealthManager");
     registry.define<TutorialManager>("TutorialManager");
+    registry.define<TutorialSpot>("TutorialSpot");
     registry.define<KeyboardControls>("KeyboardControls");
     registry.define<FocusPause>("FocusPause");
     registry.define<ControlLayout>("ControlLayout");

@@ -215,45 +215,64 @@ void ScreenGenerator::campaign() {
 }
 
 void ScreenGenerator::tutorial() {
+    // The overlay is put together in the fight from these pieces, so it follows the controls
+    // wherever the player's layout puts them (left- or right-handed, any size, any screen
+    // width): a shade for the arena behind the controls, a ring laid around each control
+    // explained, a pointing hand at the ring, and one card per step with its words and the
+    // hint. A picture of a key or a pad button for a step would be one more piece beside these.
     const auto& t = s_.at("tutorial");
     const Colour shade = data_.palette.get(t, "shade", "#000000b0");
+    const Colour ring = data_.palette.get(t, "ring", "#ffdb4d");
     const Ink ink = data_.pictureInk(1.0);
-    for (const auto& step : t.at("steps")) {
-        Canvas c(width_, height_);
-        cairo_t* cr = c.cr();
-        // Dim the screen, then clear holes over the controls it explains.
-        cairo_set_source_rgba(cr, shade.r, shade.g, shade.b, shade.a);
-        cairo_paint(cr);
-        auto spot = [&](const nlohmann::json& tg) {
-            const double rx = tg.at(2).get<double>();
-            const double ry = tg.size() > 3 ? tg.at(3).get<double>() : rx;
-            shapes::ellipse(cr, tg.at(0).get<double>(), tg.at(1).get<double>(), rx, ry);
+    {
+        Canvas c(8, 8);
+        cairo_set_source_rgba(c.cr(), shade.r, shade.g, shade.b, shade.a);
+        cairo_paint(c.cr());
+        out_.write(c, kFolder, "tutorial_shade");
+    }
+    {
+        const int size = t.at("ringSize").get<int>();
+        Canvas c(size, size);
+        const double line = size * 0.035;
+        shapes::ellipse(c.cr(), size / 2.0, size / 2.0, size / 2.0 - line, size / 2.0 - line);
+        Ink::line(c.cr(), ring.withAlpha(0.35), line * 2.4);
+        shapes::ellipse(c.cr(), size / 2.0, size / 2.0, size / 2.0 - line, size / 2.0 - line);
+        Ink::line(c.cr(), ring, line);
+        out_.write(c, kFolder, "tutorial_ring");
+    }
+    {
+        // One hand for each way it comes in at 45 degrees, its finger tip in the picture's
+        // corner that faces the ring.
+        const int px = t.at("handSize").get<int>();
+        const double size = px, in = size * 0.06, out = size * 0.94;
+        const struct {
+            const char* name;
+            double tipX, tipY, fromX, fromY;
+        } hands[] = {
+            {"tutorial_hand_up_right", in, out, size, 0},
+            {"tutorial_hand_up_left", out, out, 0, 0},
+            {"tutorial_hand_down_right", in, in, size, size},
+            {"tutorial_hand_down_left", out, in, 0, size},
         };
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        for (const auto& tg : step.at("targets")) {
-            spot(tg);
-            cairo_fill(cr);
+        for (const auto& h : hands) {
+            Canvas c(px, px);
+            paintHandPointer(c.cr(), ink, h.tipX, h.tipY, h.fromX, h.fromY, size * 0.86);
+            out_.write(c, kFolder, h.name);
         }
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        for (const auto& tg : step.at("targets")) {
-            spot(tg);
-            Ink::line(cr, Colour{1.0, 0.86, 0.3, 1}, 7);
-        }
-        const auto& first = step.at("targets").at(0);
-        const double tx = first.at(0), ty = first.at(1);
-        const double hx = step.at("hand").at(0), hy = step.at("hand").at(1);
-        // The finger stops at the edge of the lit spot.
-        const double d = std::hypot(tx - hx, ty - hy);
-        const double ry = first.size() > 3 ? first.at(3).get<double>() : first.at(2).get<double>();
-        const double reach = std::max(0.0, d - ry * 0.9);
-        paintHandPointer(cr, ink, hx + (tx - hx) * reach / d, hy + (ty - hy) * reach / d, hx, hy,
-                         200);
-        const double boxY = ty < height_ / 2.0 ? height_ * 0.55 : height_ * 0.12;
-        shapes::roundedRect(cr, width_ * 0.12, boxY, width_ * 0.76, 110, 30);
+    }
+    const int cardW = t.at("cardSize").at(0).get<int>();
+    const int cardH = t.at("cardSize").at(1).get<int>();
+    for (const auto& step : t.at("steps")) {
+        Canvas c(cardW, cardH);
+        cairo_t* cr = c.cr();
+        const double boxH = cardH * 0.6;
+        shapes::roundedRect(cr, 4, 4, cardW - 8, boxH, 30);
         ink.flat(cr, Colour{0.17, 0.19, 0.32, 0.95});
-        ink.text(cr, step.at("caption").get<std::string>(), 38, width_ / 2.0, boxY + 68, kWhite,
-                 Colour{1.0, 0.92, 0.7, 1}, width_ * 0.72, 0.7);
-        hint(cr, boxY + 160);
+        ink.text(cr, step.at("caption").get<std::string>(), 38, cardW / 2.0, 4 + boxH * 0.62,
+                 kWhite, Colour{1.0, 0.92, 0.7, 1}, cardW * 0.94, 0.7);
+        const Ink hintInk = data_.pictureInk(0.8);
+        hintInk.text(cr, s_.at("hint").get<std::string>(), 30, cardW / 2.0, cardH - 18, kWhite,
+                     Colour{0.85, 0.88, 1.0, 1.0}, 0, 0.7);
         out_.write(c, kFolder, step.at("name").get<std::string>());
     }
 }

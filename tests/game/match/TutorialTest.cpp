@@ -1,6 +1,9 @@
 // The first-fight tutorial on the real fight scene: when it is shown, its four taps, the fades,
 // the music it plays meanwhile, and what it remembers.
 #include "MatchWorld.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/shell/PlayerOptions.h"
 
 namespace {
 
@@ -8,7 +11,7 @@ using game::CharacterSounds;
 using game::TutorialManager;
 using match_testing::MatchWorld;
 
-const char* kScreens[] = {"Screen1", "Screen2", "Screen3", "Screen4"};
+const char* const kScreens[] = {"Screen1", "Screen2", "Screen3", "Screen4"};
 
 std::string fadeState(MatchWorld& w, const char* screen) {
     auto* animator = w.component<engine::Animator>(screen);
@@ -191,6 +194,83 @@ TEST(Tutorial, LeavingTheFightBeforeTheFourthTapShowsItAgainNextTime) {
     EXPECT_TRUE(w.shown("Screen1"));
     EXPECT_FALSE(TutorialManager::tutorialCompleted);
     EXPECT_EQ(fadeState(w, "Screen1"), "Shown");
+}
+
+} // namespace
+
+namespace {
+
+/// Whether `inner` lies inside `outer`, give or take a pixel.
+bool inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
+    return inner.x >= outer.x - 1.0f && inner.y >= outer.y - 1.0f &&
+           inner.x + inner.width <= outer.x + outer.width + 1.0f &&
+           inner.y + inner.height <= outer.y + outer.height + 1.0f;
+}
+
+TEST(Tutorial, EachScreenLightsItsControlsWhereTheFightsLayoutPutsThem) {
+    struct Spot {
+        const char* ring;
+        const char* target;
+    };
+    const std::vector<std::vector<Spot>> spots = {
+        {{"Ring1", "JoyStick"}},
+        {{"Ring1", "AttackButton"}, {"Ring2", "BlockButton"}},
+        {{"Ring1", "SpecialButton"}},
+        {{"Ring1", "PlayerHealth"}, {"Ring2", "AiHealth"}},
+    };
+    struct Case {
+        int width;
+        bool leftHanded;
+        int size;
+    };
+    const Case cases[] = {
+        {1280, false, 1}, {1280, true, 1}, {1680, false, 2}, {1680, true, 0}, {1600, true, 2}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + (c.leftHanded ? "_left" : "_right") +
+                                 "_size" + std::to_string(c.size);
+        SCOPED_TRACE(name);
+        MatchWorld w;
+        *w.e().service<engine::Screen>() = {c.width, 720};
+        w.store().setInt(game::keys::kControlsLeftHanded, c.leftHanded ? 1 : 0);
+        w.store().setInt(game::keys::kControlsSize, c.size);
+        w.sound(false);
+        w.campaignFight("Democratic", "FightOne", 0, 9);
+        w.open();
+        const engine::ScreenRect screen{0.0f, 0.0f, float(c.width), 720.0f};
+        for (std::size_t step = 0; step < spots.size(); ++step) {
+            SCOPED_TRACE(kScreens[step]);
+            const std::string at = std::string("/TutorialCanvas/") + kScreens[step] + "/";
+            w.frames(1);
+            ASSERT_TRUE(w.shown(kScreens[step]));
+            auto rect = [&w](const std::string& path) {
+                return w.component<engine::RectTransform>(path)->screenRect();
+            };
+            for (const Spot& spot : spots[step]) {
+                const engine::ScreenRect ring = rect(at + spot.ring);
+                const engine::ScreenRect target = rect(std::string("/Canvas/") + spot.target);
+                EXPECT_TRUE(inside(target, ring)) << spot.target << " outside its ring";
+                EXPECT_NEAR(ring.centre().x, target.centre().x, 1.0f) << spot.target;
+                EXPECT_NEAR(ring.centre().y, target.centre().y, 1.0f) << spot.target;
+            }
+            // The hand touches the first ring from the screen's middle and stays on screen.
+            const engine::ScreenRect ring = rect(at + "Ring1");
+            const engine::ScreenRect hand = rect(at + "Hand");
+            EXPECT_TRUE(inside(hand, screen)) << "the hand leaves the screen";
+            EXPECT_TRUE(MatchWorld::overlap(hand, ring)) << "the hand does not reach its ring";
+            const float towardsMiddle =
+                (hand.centre().x - ring.centre().x) * (float(c.width) * 0.5f - ring.centre().x);
+            EXPECT_GT(towardsMiddle, 0.0f) << "the hand comes from the outer side";
+            const engine::ScreenRect card = rect(at.substr(0, at.size() - 1));
+            EXPECT_TRUE(inside(card, screen));
+            for (const Spot& spot : spots[step]) {
+                EXPECT_FALSE(MatchWorld::overlap(card, rect(at + spot.ring)))
+                    << "the card covers " << spot.target;
+            }
+            w.keepPicture("tutorial_" + name + "_" + std::to_string(step + 1) + ".png");
+            w.tap("PlayerPic");
+            w.run("wait 0.35");
+        }
+    }
 }
 
 } // namespace
