@@ -63,6 +63,8 @@ void Input::beginFrame() {
     released_.clear();
     frameEvents_.clear();
     primaryPressed_ = false;
+    handOnScreen_ = false;
+    hoverMoved_.reset();
     focusLost_ = false;
     std::vector<InputEvent> events;
     events.swap(queued_);
@@ -74,6 +76,7 @@ void Input::beginFrame() {
             if ((flags & kHeld) == 0) {
                 flags |= kHeld | kPressed;
                 pressed_.push_back(k);
+                lastDevice_ = e.key.rfind("pad_", 0) == 0 ? InputDevice::Pad : InputDevice::Keys;
             }
             break;
         }
@@ -96,7 +99,8 @@ void Input::beginFrame() {
             pointers_[e.pointerId] = e.position;
             // On a touch screen every new finger is a press of the primary pointer.
             primaryPressed_ = true;
-            frameEvents_.push_back({e.type, e.pointerId, e.position, {}});
+            noticeHand(e);
+            frameEvents_.push_back({e.type, e.pointerId, e.position, {}, e.synthetic});
             break;
         case InputEvent::Type::PointerMove: {
             auto it = pointers_.find(e.pointerId);
@@ -105,7 +109,8 @@ void Input::beginFrame() {
             }
             const Vec2 delta = e.position - it->second;
             it->second = e.position;
-            frameEvents_.push_back({e.type, e.pointerId, e.position, delta});
+            noticeHand(e);
+            frameEvents_.push_back({e.type, e.pointerId, e.position, delta, e.synthetic});
             break;
         }
         case InputEvent::Type::PointerUp: {
@@ -117,10 +122,21 @@ void Input::beginFrame() {
             pointers_.erase(it);
             lastReleasedId_ = e.pointerId;
             lastReleasedAt_ = e.position;
-            frameEvents_.push_back({e.type, e.pointerId, e.position, delta});
+            frameEvents_.push_back({e.type, e.pointerId, e.position, delta, e.synthetic});
             break;
         }
+        case InputEvent::Type::Hover:
+            hoverMoved_ = e.position;
+            noticeHand(e);
+            break;
         }
+    }
+}
+
+void Input::noticeHand(const InputEvent& e) {
+    if (!e.synthetic) {
+        handOnScreen_ = true;
+        lastDevice_ = e.device;
     }
 }
 

@@ -15,12 +15,22 @@
 
 namespace engine {
 
+/// What the player plays with. Prompts and pictures follow the one used last.
+enum class InputDevice : std::uint8_t { Touch, Mouse, Keys, Pad };
+
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
+    /// Hover: the mouse moved with no button down (it points, it does not press).
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost, Hover };
     Type type = Type::PointerDown;
     int pointerId = 0; ///< 0 is the mouse or first finger; touches keep their own ids
     Vec2 position;     ///< screen pixels, origin top-left
     std::string key;   ///< key name, compared without case ("left", "a", "space", "escape")
+    /// Of a pointer event: a finger or the mouse. Keys tell by their name ("pad_…" keys are
+    /// the game pad's).
+    InputDevice device = InputDevice::Touch;
+    /// A pointer event the game made itself (a key pressing an on-screen control): it is no
+    /// sign of a hand on the screen.
+    bool synthetic = false;
 };
 
 /// A key name looked up once (Input::code), for code that asks about the same keys every
@@ -36,6 +46,7 @@ struct PointerRecord {
     int pointerId = 0;
     Vec2 position;
     Vec2 delta;
+    bool synthetic = false;
 };
 
 class Input {
@@ -64,10 +75,22 @@ class Input {
     /// stick and d-pad, whichever is pushed further.
     float axis(const std::string& name) const;
     /// The game pad's horizontal value (left stick or d-pad), set by the platform backend.
-    void setPadHorizontal(float value) { padHorizontal_ = value; }
+    void setPadHorizontal(float value) {
+        padHorizontal_ = value;
+        if (value != 0.0f) {
+            lastDevice_ = InputDevice::Pad;
+        }
+    }
 
     /// Whether a touch or the left mouse button went down in this frame.
     bool primaryPointerPressed() const { return primaryPressed_; }
+    /// Whether a finger or the mouse (not the game's own pretend pointers) went down or
+    /// moved in this frame: the player reached for the screen.
+    bool handOnScreen() const { return handOnScreen_; }
+    /// The device of the last real press or move: what the player holds now.
+    InputDevice lastDevice() const { return lastDevice_; }
+    /// Where the mouse hovers, if it moved without a button in this frame.
+    const std::optional<Vec2>& hoverMoved() const { return hoverMoved_; }
     bool pointerHeld(int pointerId) const { return pointers_.count(pointerId) > 0; }
     /// Current position of a held pointer, or where the most recently released pointer was let
     /// go. Only those are remembered: every touch brings a new id, and a long run would
@@ -96,6 +119,8 @@ class Input {
                (keys_[static_cast<std::size_t>(key.id)] & flag) != 0;
     }
     std::uint8_t& state(KeyCode key);
+    /// A real finger or mouse event: the hand is on the screen, and that is the device.
+    void noticeHand(const InputEvent& e);
 
     std::vector<InputEvent> queued_;
     /// kHeld, kPressed and kReleased by key code.
@@ -108,6 +133,9 @@ class Input {
     Vec2 lastReleasedAt_;
     std::vector<PointerRecord> frameEvents_;
     bool primaryPressed_ = false;
+    bool handOnScreen_ = false;
+    InputDevice lastDevice_ = InputDevice::Touch;
+    std::optional<Vec2> hoverMoved_;
     bool focusLost_ = false;
     float padHorizontal_ = 0.0f;
 };

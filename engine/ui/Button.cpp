@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/MethodLookup.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -75,38 +74,8 @@ bool Button::checkCalls(const Component& c, const Assets& assets, std::string& a
     const Moment moments[] = {
         {"onClick", b.onClick}, {"onPress", b.onPress}, {"onRelease", b.onRelease}};
     for (const Moment& moment : moments) {
-        for (std::size_t i = 0; i < moment.calls.size(); ++i) {
-            const ButtonAction& call = moment.calls[i];
-            const std::string prefix = std::string(moment.name) + "/" + std::to_string(i) + "/";
-            if (!call.scene.empty()) {
-                at = prefix + "scene";
-                if (!call.method.empty() || call.target.get() || !call.argument.empty()) {
-                    what = "a call loads a scene or calls a method, not both";
-                    return false;
-                }
-                if (!ButtonAction::sceneKnown(call.scene, assets, what)) {
-                    return false;
-                }
-                continue;
-            }
-            // A call without a target is reported when it is made: templates leave some open.
-            const Object* target = call.target.get();
-            if (!target) {
-                continue;
-            }
-            const MethodInfo* info = ButtonAction::findMethod(*target, call.method);
-            if (!info) {
-                at = prefix + "method";
-                what = "no component of '" + target->path() + "' has a method '" + call.method +
-                       "'; its methods are: " + methodNames(*target);
-                return false;
-            }
-            std::string wanted;
-            if (!ButtonAction::argumentFits(call.argument, info->arg, assets, wanted)) {
-                at = prefix + "argument";
-                what = "'" + call.method + "' takes " + wanted + ", not '" + call.argument + "'";
-                return false;
-            }
+        if (!ButtonAction::checkList(moment.name, moment.calls, assets, at, what)) {
+            return false;
         }
     }
     return true;

@@ -32,6 +32,12 @@ class Button : public Component {
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// Whether keys and pads can move the focus onto it. The fight's own controls say no:
+    /// there the keys play, they do not point.
+    bool focusable = true;
+    /// Where the focus goes after a key or pad press of this button: the control that goes on
+    /// (a fighter picked, the focus moves to "fight"). Empty: it stays.
+    Link<Object> focusNext;
 
     /// Whether a pointer is holding the button down.
     bool pressed() const { return holds_ > 0; }
@@ -60,6 +66,8 @@ class Button : public Component {
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
             .field("disabledColor", &Button::disabledColor)
+            .field("focusable", &Button::focusable)
+            .field("focusNext", &Button::focusNext)
             .check(&Button::checkCalls);
     }
 

@@ -1,11 +1,13 @@
 #include "engine/ui/ButtonAction.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/Component.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodLookup.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +93,61 @@ bool ButtonAction::sceneKnown(const std::string& scene, const Assets& assets, st
     }
     what = "no scene '" + scene + "'; the scenes are: " + (names.empty() ? "none" : names);
     return false;
+}
+
+bool ButtonAction::checkList(const char* list, const std::vector<ButtonAction>& calls,
+                             const Assets& assets, std::string& at, std::string& what) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const ButtonAction& call = calls[i];
+        const std::string prefix = std::string(list) + "/" + std::to_string(i) + "/";
+        if (!call.scene.empty()) {
+            at = prefix + "scene";
+            if (!call.method.empty() || call.target.get() || !call.argument.empty()) {
+                what = "a call loads a scene or calls a method, not both";
+                return false;
+            }
+            if (!sceneKnown(call.scene, assets, what)) {
+                return false;
+            }
+            continue;
+        }
+        // A call without a target is reported when it is made: templates leave some open.
+        const Object* target = call.target.get();
+        if (!target) {
+            continue;
+        }
+        const MethodInfo* info = findMethod(*target, call.method);
+        if (!info) {
+            at = prefix + "method";
+            what = "no component of '" + target->path() + "' has a method '" + call.method +
+                   "'; its methods are: " + methodNames(*target);
+            return false;
+        }
+        std::string wanted;
+        if (!argumentFits(call.argument, info->arg, assets, wanted)) {
+            at = prefix + "argument";
+            what = "'" + call.method + "' takes " + wanted + ", not '" + call.argument + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ButtonAction::runList(Component& owner, const std::vector<ButtonAction>& calls) {
+    World* w = owner.object().world();
+    if (!w || !w->hasEngine()) {
+        return true;
+    }
+    const std::vector<ButtonAction> copy = calls; // a call may change the list
+    const std::weak_ptr<char> alive = owner.lifetimeToken();
+    const std::string path = owner.object().path();
+    for (const ButtonAction& a : copy) {
+        a.run(w->context(), path);
+        if (alive.expired()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ButtonAction::run(EngineContext& engine, const std::string& buttonPath) const {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Assets;
+class Component;
 class EngineContext;
 class Object;
 
@@ -30,12 +31,21 @@ struct ButtonAction {
     /// button and method, and nothing is called.
     void run(EngineContext& engine, const std::string& buttonPath) const;
 
+    /// Makes a copy of a list of calls on behalf of `owner`; false if one of them removed the
+    /// owner (a scene loaded at once), and the rest are not made.
+    static bool runList(Component& owner, const std::vector<ButtonAction>& calls);
+
     /// The method of that name on the first component of `target` that has it, or null.
     static const MethodInfo* findMethod(const Object& target, const std::string& method);
     /// Whether `text` converts to what a method of `kind` takes; if not, `wanted` says what
     /// it should have been ("a number", "a known sound clip").
     static bool argumentFits(const std::string& text, ArgKind kind, const Assets& assets,
                              std::string& wanted);
+    /// The load-time check of one list of calls, named `list` in data ("onClick"): each call
+    /// with a target names a method of one of the target's components, with an argument that
+    /// method can take. On a fault, `at` and `what` say where and what.
+    static bool checkList(const char* list, const std::vector<ButtonAction>& calls,
+                          const Assets& assets, std::string& at, std::string& what);
 
     /// Whether `scene` is a scene the assets hold; if not, `what` says so and names them.
     static bool sceneKnown(const std::string& scene, const Assets& assets, std::string& what);

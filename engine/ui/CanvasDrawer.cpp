@@ -3,12 +3,14 @@
 #include "engine/core/Assets.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +121,37 @@ void drawTree(Painter& painter, Object& o, float scale, bool isRoot) {
     }
 }
 
+/// A frame around a control, `thickness` pixels wide, `margin` pixels outside its rectangle.
+void ring(Painter& painter, const ScreenRect& r, float thickness, float margin, Color color) {
+    const float x = r.x - margin, y = r.y - margin;
+    const float w = r.width + 2.0f * margin, h = r.height + 2.0f * margin;
+    painter.fillRect({x, y, w, thickness}, color);
+    painter.fillRect({x, y + h - thickness, w, thickness}, color);
+    painter.fillRect({x, y + thickness, thickness, h - 2.0f * thickness}, color);
+    painter.fillRect({x + w - thickness, y + thickness, thickness, h - 2.0f * thickness}, color);
+}
+
+/// The keyboard and pad focus in the titles' gold, over everything, so it shows on any art;
+/// the mouse's hover as a thin light frame.
+void drawFocus(EngineContext& engine, Painter& painter, const Screen& screen) {
+    const auto* ui = engine.system<UiSystem>();
+    if (!ui) {
+        return;
+    }
+    const float unit = std::max(1.0f, std::round(screen.height / 360.0f));
+    if (const Object* focused = ui->focus().focused()) {
+        if (const auto* rect = focused->getComponent<RectTransform>()) {
+            const ScreenRect r = rect->screenRect();
+            ring(painter, r, 3.0f * unit, 3.0f * unit, {0.0f, 0.0f, 0.0f, 0.55f});
+            ring(painter, r, 2.0f * unit, 2.5f * unit, {1.0f, 0.83f, 0.35f, 1.0f});
+        }
+    } else if (const Object* hovered = ui->focus().hovered()) {
+        if (const auto* rect = hovered->getComponent<RectTransform>()) {
+            ring(painter, rect->screenRect(), unit, unit, {1.0f, 1.0f, 1.0f, 0.7f});
+        }
+    }
+}
+
 } // namespace
 
 void CanvasDrawer::draw(EngineContext& engine, Painter& painter, const Screen& screen) {
@@ -136,6 +169,7 @@ void CanvasDrawer::draw(EngineContext& engine, Painter& painter, const Screen& s
     for (Canvas* canvas : canvases) {
         drawTree(painter, canvas->object(), canvas->scaleFactor(screen), true);
     }
+    drawFocus(engine, painter, screen);
 }
 
 } // namespace engine

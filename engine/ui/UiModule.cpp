@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawer.h"
+#include "engine/ui/FocusScope.h"
+#include "engine/ui/FocusSteps.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LoadProgress.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +29,8 @@ void registerUiComponents() {
     registry.define<Text>("Text");
     registry.define<LoadProgress>("LoadProgress");
     registry.define<VerticalLayout>("VerticalLayout");
+    registry.define<FocusScope>("FocusScope");
+    registry.define<FocusSteps>("FocusSteps");
 }
 
 void installUiSystem(EngineContext& engine, const Input& input) {

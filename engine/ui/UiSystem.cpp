@@ -107,6 +107,7 @@ void UiSystem::beginFrame(EngineContext& engine) {
             break;
         }
     }
+    focus_.frame(engine);
 }
 
 void UiSystem::pointerDown(EngineContext& engine, const PointerRecord& record) {
@@ -194,6 +195,7 @@ void UiSystem::sceneUnloading(EngineContext&) {
         }
     }
     holds_.clear();
+    focus_.sceneUnloading();
 }
 
 } // namespace engine

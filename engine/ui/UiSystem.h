@@ -14,6 +14,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/ui/ButtonAction.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <map>
 #include <set>
@@ -30,7 +31,7 @@ struct PointerRecord;
 class UiSystem : public EngineSystem {
   public:
     /// Pointers come from `input`'s events of the frame.
-    explicit UiSystem(const Input& input) : input_(input) {}
+    explicit UiSystem(const Input& input) : input_(input), focus_(input) {}
 
     void beginFrame(EngineContext& engine) override;
     void sceneUnloading(EngineContext& engine) override;
@@ -39,6 +40,10 @@ class UiSystem : public EngineSystem {
     Object* holder(int pointerId) const;
     /// Whether any pointer is held on this object (a thumb resting on a stick counts).
     bool holds(const Object& object) const;
+
+    /// The keyboard and pad focus, moved after the frame's pointers are routed.
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
 
   private:
     struct Hold {
@@ -64,6 +69,7 @@ class UiSystem : public EngineSystem {
 
     const Input& input_;
     std::map<int, Hold> holds_;
+    FocusNavigator focus_;
 };
 
 } // namespace engine

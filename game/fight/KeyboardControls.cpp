@@ -35,8 +35,7 @@ const ActionKeys& actionKeys() {
         };
         return ActionKeys{codes({"up", "w", "space", "pad_a"}),
                           codes({"l", "pad_rightshoulder", "pad_leftshoulder"}),
-                          codes({"j", "pad_x"}), codes({"k", "pad_y"}),
-                          codes({"escape", "p", "pad_start"})};
+                          codes({"j", "pad_x"}), codes({"k", "pad_y"}), codes({"p", "pad_start"})};
     }();
     return keys;
 }

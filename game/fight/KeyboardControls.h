@@ -8,7 +8,10 @@
 //   attack   J, pad X                   taps the attack button
 //   special  K, pad Y                   taps the special button
 //   block    L, pad shoulders           holds the block button
-//   pause    Escape, P, pad Start       taps the pause button
+//   pause    P, pad Start               taps the pause button
+//
+// Escape, BackSpace and pad B pause too, as the fight screen's back action (engine/ui's focus
+// navigation), which also answers the pause screen and the quit question.
 //
 // The pointers carry ids of their own, far above the mouse's 0, the fingers' small numbers and
 // the script runner's, so a key never takes over a finger's hold.

@@ -10,7 +10,7 @@ void ScreenFinger::press(engine::Input& input, engine::Vec2 at) {
     if (down_) {
         return;
     }
-    input.queue({EventType::PointerDown, id_, at, {}});
+    input.queue({EventType::PointerDown, id_, at, {}, engine::InputDevice::Touch, true});
     down_ = true;
     at_ = at;
 }
@@ -19,7 +19,7 @@ void ScreenFinger::moveTo(engine::Input& input, engine::Vec2 at) {
     if (!down_) {
         return;
     }
-    input.queue({EventType::PointerMove, id_, at, {}});
+    input.queue({EventType::PointerMove, id_, at, {}, engine::InputDevice::Touch, true});
     at_ = at;
 }
 
@@ -27,7 +27,7 @@ void ScreenFinger::release(engine::Input& input) {
     if (!down_) {
         return;
     }
-    input.queue({EventType::PointerUp, id_, at_, {}});
+    input.queue({EventType::PointerUp, id_, at_, {}, engine::InputDevice::Touch, true});
     down_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/FightUi.h"
@@ -55,7 +56,7 @@ void TutorialManager::awake() {
 }
 
 void TutorialManager::update() {
-    if (tutorialCompleted || !engine().input().primaryPointerPressed()) {
+    if (tutorialCompleted || !(engine().input().primaryPointerPressed() || enterPressed())) {
         return;
     }
     // Each new press moves one step on at once, without waiting for the next screen to show:
@@ -77,6 +78,15 @@ void TutorialManager::update() {
         anim4 = true;
         world().invoke(*this, "finishTutorial", kFinishDelay);
     }
+}
+
+bool TutorialManager::enterPressed() const {
+    // Space, pad A and the fight's other keys press the on-screen controls, which counts as a
+    // tap already; Enter presses nothing in a fight, so it is asked for here.
+    static const engine::KeyCode enter = engine::Input::code("return");
+    static const engine::KeyCode keypadEnter = engine::Input::code("keypad enter");
+    const engine::Input& input = engine().input();
+    return input.keyPressed(enter) || input.keyPressed(keypadEnter);
 }
 
 // Quick taps can end the tutorial before a screen's delayed show comes due (the end follows

@@ -37,7 +37,7 @@ class TutorialManager : public engine::Component {
     /// Decides whether the tutorial is needed and opens its first screen. Runs before any
     /// start step of the scene, so the voice lines already see the decision.
     void awake() override;
-    /// One tap, one step.
+    /// One tap (or Enter), one step.
     void update() override;
 
     /// Show the next screen (called by name 0.3 s after a tap).
@@ -50,6 +50,7 @@ class TutorialManager : public engine::Component {
     static void reflect(engine::TypeBuilder<TutorialManager> t);
 
   private:
+    bool enterPressed() const;
     void hideScreens();
     void fadeOut(const engine::Link<engine::Object>& screen, const char* trigger);
 };

@@ -32,7 +32,16 @@ void OptionSlider::slideTo(const engine::PointerEvent& event) {
     }
     // Local x runs from the pivot; the track's left edge is at -pivot * width.
     const float along = std::clamp(local.x / width + rect->pivot.x, 0.0f, 1.0f);
-    float v = least + along * (1.0f - least);
+    set(least + along * (1.0f - least));
+}
+
+bool OptionSlider::focusStep(int direction) {
+    const float by = step > 0.0f ? step : 0.05f;
+    set(value() + static_cast<float>(direction) * by);
+    return true;
+}
+
+void OptionSlider::set(float v) {
     if (step > 0.0f) {
         v = std::round(v / step) * step;
     }

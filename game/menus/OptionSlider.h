@@ -2,11 +2,13 @@
 // a track that takes presses, a fill child that shows the value and a knob child that sits at
 // its end. Pressing or dragging anywhere on the track sets the value under the finger, in
 // steps of `step`, and stores it whenever it changes, so the change is heard or seen at once.
+// With the keyboard or pad focus on it, left and right move it by one step.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/FocusAdjustable.h"
 #include "engine/ui/PointerReceiver.h"
 
 #include <string>
@@ -19,7 +21,9 @@ class Text;
 
 namespace game {
 
-class OptionSlider : public engine::Component, public engine::PointerReceiver {
+class OptionSlider : public engine::Component,
+                     public engine::PointerReceiver,
+                     public engine::FocusAdjustable {
   public:
     std::string key;                          ///< the stored option (a float)
     float least = 0.0f;                       ///< the lowest value the slider gives
@@ -33,6 +37,9 @@ class OptionSlider : public engine::Component, public engine::PointerReceiver {
     void onPointerDown(const engine::PointerEvent& event) override { slideTo(event); }
     void onDrag(const engine::PointerEvent& event) override { slideTo(event); }
 
+    /// Left and right with the keyboard or pad focus on it: one step of `step`.
+    bool focusStep(int direction) override;
+
     /// The value shown and stored, least..1.
     float value() const;
 
@@ -40,6 +47,7 @@ class OptionSlider : public engine::Component, public engine::PointerReceiver {
 
   private:
     void slideTo(const engine::PointerEvent& event);
+    void set(float v);
     void show(float v);
 };
 

@@ -33,6 +33,8 @@ constexpr Sint16 kStickDeadZone = 8000;
 /// Frames run back to back at the start while none has been presented (a start that passes
 /// on to another scene draws nothing in its first frame); a scene that never draws is paced.
 constexpr long kUnpacedFrames = 4;
+/// How far the stick goes before the menus count it as an arrow key.
+constexpr int kStickKeyPush = 16000;
 
 class WindowTarget : public RenderTarget {
   public:
@@ -218,9 +220,9 @@ void SdlWindowPlatform::updatePadAxis(Engine& engine) {
 
 void SdlWindowPlatform::padButton(Engine& engine, Uint8 button, bool down) {
     if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+        // Walking reads the axis; the menus read the d-pad as keys, as they do up and down.
         (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? dpadLeft_ : dpadRight_) = down;
         updatePadAxis(engine);
-        return;
     }
     const char* name =
         SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
@@ -231,6 +233,22 @@ void SdlWindowPlatform::padButton(Engine& engine, Uint8 button, bool down) {
                               {},
                               std::string("pad_") + name});
     }
+}
+
+void SdlWindowPlatform::stickKeys(Engine& engine, Sint16 value, bool& low, bool& high,
+                                  const char* lowKey, const char* highKey) {
+    // Pushed past half way the stick is a key down; it is let go only back inside the dead
+    // zone, so a thumb resting near the threshold does not stutter.
+    const auto set = [&](bool& state, bool now, const char* key) {
+        if (state != now) {
+            state = now;
+            engine.input().queue(
+                {now ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, {}, key});
+        }
+    };
+    const int v = value;
+    set(low, v < -kStickKeyPush || (low && v < -kStickDeadZone), lowKey);
+    set(high, v > kStickKeyPush || (high && v > kStickDeadZone), highKey);
 }
 
 void SdlWindowPlatform::loseFocus(Engine& engine) {
@@ -268,15 +286,18 @@ void SdlWindowPlatform::pumpEvents(Engine& engine) {
                 input.queue({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
                              0,
                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
-                             {}});
+                             {},
+                             InputDevice::Mouse});
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
-                input.queue({T::PointerMove,
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                // Moved with the button down it drags; without, it only points (the hover).
+                input.queue({(e.motion.state & SDL_BUTTON_LMASK) ? T::PointerMove : T::Hover,
                              0,
                              {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
-                             {}});
+                             {},
+                             InputDevice::Mouse});
             }
             break;
         case SDL_FINGERDOWN:
@@ -310,6 +331,7 @@ void SdlWindowPlatform::pumpEvents(Engine& engine) {
                 // Whatever the pulled pad held is let go; another pad starts afresh.
                 stickX_ = 0;
                 dpadLeft_ = dpadRight_ = false;
+                stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
                 input.releasePad();
             }
             break;
@@ -317,6 +339,12 @@ void SdlWindowPlatform::pumpEvents(Engine& engine) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 stickX_ = e.caxis.value;
                 updatePadAxis(engine);
+                stickKeys(engine, stickX_, stickLeft_, stickRight_, "pad_stickleft",
+                          "pad_stickright");
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                // SDL's stick y grows downwards.
+                stickKeys(engine, e.caxis.value, stickUp_, stickDown_, "pad_stickup",
+                          "pad_stickdown");
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:

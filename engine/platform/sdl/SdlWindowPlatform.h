@@ -51,6 +51,9 @@ class SdlWindowPlatform : public Platform {
     int fingerPointer(SDL_FingerID finger);
     void updatePadAxis(Engine& engine);
     void padButton(Engine& engine, Uint8 button, bool down);
+    /// One axis of the left stick as a pair of keys ("pad_stickleft", "pad_stickright").
+    void stickKeys(Engine& engine, Sint16 value, bool& low, bool& high, const char* lowKey,
+                   const char* highKey);
     void pumpEvents(Engine& engine);
 
     Engine& engine_;
@@ -64,6 +67,10 @@ class SdlWindowPlatform : public Platform {
     Sint16 stickX_ = 0;
     bool dpadLeft_ = false;
     bool dpadRight_ = false;
+    bool stickLeft_ = false;
+    bool stickRight_ = false;
+    bool stickUp_ = false;
+    bool stickDown_ = false;
 };
 
 class SdlAudioMixer;
