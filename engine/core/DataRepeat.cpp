@@ -350,21 +350,22 @@ class Expander {
         if (!filter.is_object()) {
             fail(where + "/where", "expected {\"key\": value, ...}");
         }
-        std::vector<const json*> chosen;
-        for (const json& row : rows) {
-            if (!row.is_object()) {
-                fail(where + "/forEach", "every row of the table must be an object");
-            }
-            if (kept(row, filter)) {
-                chosen.push_back(&row);
-            }
-        }
         std::string atKey;
         if (repeat.contains("at")) {
             if (!repeat["at"].is_string()) {
                 fail(where + "/at", "expected the name of a row's whole-number value");
             }
             atKey = repeat["at"].get<std::string>();
+        }
+        std::vector<const json*> chosen;
+        for (const json& row : rows) {
+            if (!row.is_object()) {
+                fail(where + "/forEach", "every row of the table must be an object");
+            }
+            // A row without a place has no copy in a list of places.
+            if (kept(row, filter) && (atKey.empty() || row.contains(atKey))) {
+                chosen.push_back(&row);
+            }
         }
         std::vector<json> copies;
         for (std::size_t i = 0; i < chosen.size(); ++i) {

@@ -11,8 +11,9 @@
 // an object {"=": "-688 + position * 182"} is a number worked out from them (+ - * / %,
 // brackets, floor(a), min(a, b), max(a, b)). A row without a "where" key counts as false there.
 // With "at", each copy stands at the position its row's value gives (a whole number), and the gaps
-// are null: a list in roster order keeps each entry at its fighter's index even where a
-// fighter has no entry. The data formats are described in docs/data-format.md.
+// are null (a row without that value has no copy): a list in roster order keeps each entry at
+// its fighter's index even where a fighter has no entry. The data formats are described in
+// docs/data-format.md.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 #include "engine/services/GameServicesCatalogue.h"
 
 #include "engine/core/DataJson.h"
+#include "engine/core/DataRepeat.h"
 #include "engine/core/FileRead.h"
 
 #include <fstream>
@@ -57,9 +58,13 @@ GameServicesCatalogue::findLeaderboard(const std::string& id) const {
 }
 
 bool GameServicesCatalogue::parse(const std::string& text, GameServicesCatalogue& out,
-                                  std::string& error) {
+                                  std::string& error, const Assets* tables) {
     json root;
     if (std::string where, what; !engine::parseDataJson(text, root, where, what)) {
+        error = where + ": " + what;
+        return false;
+    }
+    if (std::string where, what; tables && !expandDataRepeats(root, *tables, where, what)) {
         error = where + ": " + what;
         return false;
     }
@@ -109,12 +114,12 @@ bool GameServicesCatalogue::parse(const std::string& text, GameServicesCatalogue
 }
 
 bool GameServicesCatalogue::load(const std::filesystem::path& file, GameServicesCatalogue& out,
-                                 std::string& error) {
+                                 std::string& error, const Assets* tables) {
     std::string text;
     if (!readWholeFileNamed(file, file_limits::kData, text, error)) {
         return false;
     }
-    if (!parse(text, out, error)) {
+    if (!parse(text, out, error, tables)) {
         error = file.string() + ": " + error;
         return false;
     }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Assets;
+
 struct GameServicesCatalogue {
     struct Achievement {
         std::string id;
@@ -33,11 +35,13 @@ struct GameServicesCatalogue {
     const Leaderboard* findLeaderboard(const std::string& id) const;
 
     /// Reads a catalogue from JSON text; false with `error` set on bad data (missing or
-    /// duplicate ids, an unknown order).
-    static bool parse(const std::string& text, GameServicesCatalogue& out, std::string& error);
+    /// duplicate ids, an unknown order). With `tables`, lists written as rules over a table
+    /// (engine/core/DataRepeat.h: an achievement per fighter) are expanded from its folder.
+    static bool parse(const std::string& text, GameServicesCatalogue& out, std::string& error,
+                      const Assets* tables = nullptr);
     /// Reads the catalogue file; false with `error` set if it is missing or bad.
     static bool load(const std::filesystem::path& file, GameServicesCatalogue& out,
-                     std::string& error);
+                     std::string& error, const Assets* tables = nullptr);
 };
 
 } // namespace engine

@@ -220,7 +220,7 @@ bool installLocalGameServices(EngineContext& engine, Store& store) {
     GameServicesCatalogue catalogue;
     std::string error;
     if (!GameServicesCatalogue::load(engine.assets().dataFile("data/gameservices.json"), catalogue,
-                                     error)) {
+                                     error, &engine.assets())) {
         logError("game services: " + error);
         return false;
     }

@@ -128,7 +128,7 @@ bool ServicesPanel::beginView(const std::string& title, const std::string& view,
     }
     std::string error;
     if (!engine::GameServicesCatalogue::load(engine().assets().dataFile(catalogueFile), catalogue,
-                                             error)) {
+                                             error, &engine().assets())) {
         engine::logWarning(view + " view: " + error + "; showing the ids");
     }
     return true;
@@ -143,13 +143,12 @@ void ServicesPanel::showAchievements(engine::GameServices& services) {
     for (const auto& status : services.achievements()) {
         unlocked[status.id] = status.unlocked;
     }
-    const GPGSIds& ids = GPGSIds::of(engine());
-    const auto& constants = GPGSIds::achievementConstants();
+    const auto constants = GPGSIds::of(engine()).achievements();
     const int columnCount = std::max(columns, 1);
     const int perColumn = (static_cast<int>(constants.size()) + columnCount - 1) / columnCount;
     const float iconRoom = rowHeight * 0.72f + 18.0f;
     for (std::size_t i = 0; i < constants.size(); ++i) {
-        const std::string& id = ids.*(constants[i].second);
+        const std::string& id = constants[i].second;
         const auto* entry = catalogue.findAchievement(id);
         const bool done = unlocked.count(id) != 0 && unlocked[id];
         engine::Object& row =

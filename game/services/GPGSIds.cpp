@@ -2,10 +2,12 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/DataRepeat.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -54,6 +56,39 @@ bool readGroup(const json& root, const char* group,
     return true;
 }
 
+/// The fighters' achievements: [{"fighter": name, "id": id}, ...], each fighter once.
+bool readFighters(const json& root, GPGSIds& out, std::set<std::string>& seenIds,
+                  std::string& error) {
+    const auto it = root.find("fighterAchievements");
+    if (it == root.end() || !it->is_array()) {
+        error = "\"fighterAchievements\" is missing or not a list";
+        return false;
+    }
+    std::set<std::string> fighters;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& e = (*it)[i];
+        const std::string at = "fighterAchievements/" + std::to_string(i);
+        const auto fighter = e.is_object() ? e.find("fighter") : e.end();
+        const auto id = e.is_object() ? e.find("id") : e.end();
+        if (!e.is_object() || fighter == e.end() || !fighter->is_string() ||
+            fighter->get<std::string>().empty() || id == e.end() || !id->is_string() ||
+            id->get<std::string>().empty()) {
+            error = at + " is not {\"fighter\": name, \"id\": id}";
+            return false;
+        }
+        if (!fighters.insert(fighter->get<std::string>()).second) {
+            error = at + ": " + fighter->get<std::string>() + " has a second achievement";
+            return false;
+        }
+        if (!seenIds.insert(id->get<std::string>()).second) {
+            error = at + " repeats the id '" + id->get<std::string>() + "'";
+            return false;
+        }
+        out.fighterAchievements.push_back({fighter->get<std::string>(), id->get<std::string>()});
+    }
+    return true;
+}
+
 /// An outside address: only https pages are opened, so a damaged file cannot make the game
 /// hand the platform a local file or a script.
 bool readAddress(const json& links, const char* name, std::string& out, std::string& error) {
@@ -77,24 +112,6 @@ const std::vector<std::pair<const char*, GPGSIds::Member>>& GPGSIds::achievement
         {"achievement_president", &GPGSIds::achievement_president},
         {"achievement_democrat_president", &GPGSIds::achievement_democrat_president},
         {"achievement_republican_president", &GPGSIds::achievement_republican_president},
-        {"achievement_president_zephrina", &GPGSIds::achievement_president_zephrina},
-        {"achievement_president_tolvek", &GPGSIds::achievement_president_tolvek},
-        {"achievement_president_quaz", &GPGSIds::achievement_president_quaz},
-        {"achievement_president_murnessa", &GPGSIds::achievement_president_murnessa},
-        {"achievement_president_orvalyn", &GPGSIds::achievement_president_orvalyn},
-        {"achievement_president_nerith", &GPGSIds::achievement_president_nerith},
-        {"achievement_president_wendrel", &GPGSIds::achievement_president_wendrel},
-        {"achievement_president_ilvessa", &GPGSIds::achievement_president_ilvessa},
-        {"achievement_president_grenna", &GPGSIds::achievement_president_grenna},
-        {"achievement_president_hobrin", &GPGSIds::achievement_president_hobrin},
-        {"achievement_president_varkus", &GPGSIds::achievement_president_varkus},
-        {"achievement_president_pimmolt", &GPGSIds::achievement_president_pimmolt},
-        {"achievement_president_stavro", &GPGSIds::achievement_president_stavro},
-        {"achievement_president_yarlo", &GPGSIds::achievement_president_yarlo},
-        {"achievement_president_brukk", &GPGSIds::achievement_president_brukk},
-        {"achievement_president_tamsel", &GPGSIds::achievement_president_tamsel},
-        {"achievement_president_cordwin", &GPGSIds::achievement_president_cordwin},
-        {"achievement_president_fessik", &GPGSIds::achievement_president_fessik},
     };
     return list;
 }
@@ -109,9 +126,11 @@ const std::vector<std::pair<const char*, GPGSIds::Member>>& GPGSIds::leaderboard
     return list;
 }
 
-bool GPGSIds::parse(const std::string& text, GPGSIds& out, std::string& error) {
+bool GPGSIds::parse(const std::string& text, const engine::Assets& tables, GPGSIds& out,
+                    std::string& error) {
     json root;
-    if (std::string where, what; !engine::parseDataJson(text, root, where, what)) {
+    if (std::string where, what; !engine::parseDataJson(text, root, where, what) ||
+                                 !engine::expandDataRepeats(root, tables, where, what)) {
         error = where + ": " + what;
         return false;
     }
@@ -122,6 +141,7 @@ bool GPGSIds::parse(const std::string& text, GPGSIds& out, std::string& error) {
     GPGSIds ids;
     std::set<std::string> seen;
     if (!readGroup(root, "achievements", achievementConstants(), ids, seen, error) ||
+        !readFighters(root, ids, seen, error) ||
         !readGroup(root, "leaderboards", leaderboardConstants(), ids, seen, error)) {
         return false;
     }
@@ -138,12 +158,37 @@ bool GPGSIds::parse(const std::string& text, GPGSIds& out, std::string& error) {
     return true;
 }
 
-bool GPGSIds::load(const std::filesystem::path& file, GPGSIds& out, std::string& error) {
+const std::string* GPGSIds::fighterAchievement(const std::string& fighter) const {
+    for (const auto& a : fighterAchievements) {
+        if (a.fighter == fighter) {
+            return &a.id;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> GPGSIds::achievements() const {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& [name, member] : achievementConstants()) {
+        all.emplace_back(name, this->*member);
+    }
+    for (const auto& a : fighterAchievements) {
+        std::string lower = a.fighter;
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        all.emplace_back("achievement_president_" + lower, a.id);
+    }
+    return all;
+}
+
+bool GPGSIds::load(const std::filesystem::path& file, const engine::Assets& tables, GPGSIds& out,
+                   std::string& error) {
     std::string text;
     if (!engine::readWholeFileNamed(file, engine::file_limits::kData, text, error)) {
         return false;
     }
-    if (!parse(text, out, error)) {
+    if (!parse(text, tables, out, error)) {
         error = file.string() + ": " + error;
         return false;
     }
@@ -158,7 +203,7 @@ const GPGSIds& GPGSIds::of(engine::Engine& engine) {
     if (!slot) {
         slot = std::make_unique<GPGSIds>();
         std::string error;
-        if (!load(file, *slot, error)) {
+        if (!load(file, engine.assets(), *slot, error)) {
             *slot = GPGSIds();
             engine::logError("game service ids: " + error + "; nothing will be reported");
         }

@@ -1,7 +1,8 @@
-// The game service's identifiers of the game's 23 achievements and 2 leaderboards, and the two
-// outside pages of the about screen. The values are issued for the game by the service and
-// change with the store listing, so they are configuration (data/gpgsids.json), read once per
-// asset folder and then only read.
+// The game service's identifiers of the game's achievements (five for the campaign, one per
+// fighter with an achievement place on the roster) and 2 leaderboards, and the two outside
+// pages of the about screen. The values are issued for the game by the service and change
+// with the store listing, so they are configuration (data/gpgsids.json, whose fighter
+// achievements follow data/roster.json), read once per asset folder and then only read.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +11,9 @@
 #include <vector>
 
 namespace engine {
+class Assets;
 class Engine;
-}
+} // namespace engine
 
 namespace game {
 
@@ -22,34 +24,30 @@ class GPGSIds {
     std::string achievement_president;
     std::string achievement_democrat_president;
     std::string achievement_republican_president;
-    std::string achievement_president_zephrina;
-    std::string achievement_president_tolvek;
-    std::string achievement_president_quaz;
-    std::string achievement_president_murnessa;
-    std::string achievement_president_orvalyn;
-    std::string achievement_president_nerith;
-    std::string achievement_president_wendrel;
-    std::string achievement_president_ilvessa;
-    std::string achievement_president_grenna;
-    std::string achievement_president_hobrin;
-    std::string achievement_president_varkus;
-    std::string achievement_president_pimmolt;
-    std::string achievement_president_stavro;
-    std::string achievement_president_yarlo;
-    std::string achievement_president_brukk;
-    std::string achievement_president_tamsel;
-    std::string achievement_president_cordwin;
-    std::string achievement_president_fessik;
     std::string leaderboard_leaderboard_for_democratic;
     std::string leaderboard_leaderboard_for_republican;
+
+    /// A fighter's achievement (`achievement_president_<name>`): the fighter's roster name and
+    /// the id reported for a campaign won with that fighter.
+    struct FighterAchievement {
+        std::string fighter;
+        std::string id;
+    };
+    /// In the order of the fighters' achievement places.
+    std::vector<FighterAchievement> fighterAchievements;
+    /// The id of the achievement of a campaign won with `fighter` (exact name), or null for a
+    /// fighter without one.
+    const std::string* fighterAchievement(const std::string& fighter) const;
 
     /// The terms-and-conditions page and the game's store page (https addresses).
     std::string termsAndConditions;
     std::string storePage;
 
     using Member = std::string GPGSIds::*;
-    /// The 23 achievement constants by name, in the order of the file.
+    /// The five campaign achievement constants by name, in the order of the file.
     static const std::vector<std::pair<const char*, Member>>& achievementConstants();
+    /// Every achievement's constant name and id: the campaign's five, then the fighters'.
+    std::vector<std::pair<std::string, std::string>> achievements() const;
     /// The 2 leaderboard constants by name.
     static const std::vector<std::pair<const char*, Member>>& leaderboardConstants();
 
@@ -57,10 +55,14 @@ class GPGSIds {
     /// A missing or bad file is logged once and gives empty values, which report nothing.
     static const GPGSIds& of(engine::Engine& engine);
 
-    /// Reads the identifiers from JSON text. False, with `error` set, when a constant is
-    /// missing, empty, unknown or repeated, or an address is not an https address.
-    static bool parse(const std::string& text, GPGSIds& out, std::string& error);
-    static bool load(const std::filesystem::path& file, GPGSIds& out, std::string& error);
+    /// Reads the identifiers from JSON text, its lists written as rules over a table read
+    /// from `tables`' folder (the fighters' from data/roster.json). False, with `error` set,
+    /// when a constant is missing, empty, unknown or repeated, a fighter has two achievements,
+    /// or an address is not an https address.
+    static bool parse(const std::string& text, const engine::Assets& tables, GPGSIds& out,
+                      std::string& error);
+    static bool load(const std::filesystem::path& file, const engine::Assets& tables, GPGSIds& out,
+                     std::string& error);
 };
 
 } // namespace game

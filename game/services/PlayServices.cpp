@@ -7,6 +7,7 @@
 #include "game/services/GPGSIds.h"
 #include "game/shell/Roster.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,31 +18,6 @@ namespace {
 void signInDone(bool) {}
 void scoreDone(bool) {}
 void progressDone(bool) {}
-
-/// The fighter achievement table: a roster name to its constant. Krastow (index 5) has none.
-const std::vector<std::pair<const char*, GPGSIds::Member>>& fighterAchievements() {
-    static const std::vector<std::pair<const char*, GPGSIds::Member>> table = {
-        {"Zephrina", &GPGSIds::achievement_president_zephrina},
-        {"Tolvek", &GPGSIds::achievement_president_tolvek},
-        {"Quaz", &GPGSIds::achievement_president_quaz},
-        {"Murnessa", &GPGSIds::achievement_president_murnessa},
-        {"Orvalyn", &GPGSIds::achievement_president_orvalyn},
-        {"Nerith", &GPGSIds::achievement_president_nerith},
-        {"Wendrel", &GPGSIds::achievement_president_wendrel},
-        {"Ilvessa", &GPGSIds::achievement_president_ilvessa},
-        {"Grenna", &GPGSIds::achievement_president_grenna},
-        {"Hobrin", &GPGSIds::achievement_president_hobrin},
-        {"Varkus", &GPGSIds::achievement_president_varkus},
-        {"Pimmolt", &GPGSIds::achievement_president_pimmolt},
-        {"Stavro", &GPGSIds::achievement_president_stavro},
-        {"Yarlo", &GPGSIds::achievement_president_yarlo},
-        {"Brukk", &GPGSIds::achievement_president_brukk},
-        {"Tamsel", &GPGSIds::achievement_president_tamsel},
-        {"Cordwin", &GPGSIds::achievement_president_cordwin},
-        {"Fessik", &GPGSIds::achievement_president_fessik},
-    };
-    return table;
-}
 
 engine::GameServices* platformOf(engine::Engine* engine) {
     return engine ? engine->service<engine::GameServices>() : nullptr;
@@ -109,6 +85,11 @@ void PlayServices::putscore(const std::string& id, int score) {
 }
 
 void PlayServices::reportAchievement(const std::string& name, GPGSIds::Member constant) {
+    reportAchievementOf(name, [constant](const GPGSIds& ids) { return &(ids.*constant); });
+}
+
+void PlayServices::reportAchievementOf(
+    const std::string& name, const std::function<const std::string*(const GPGSIds&)>& idOf) {
     engine::Engine* engine = sessionEngine();
     engine::GameServices* services = platformOf(engine);
     if (!services) {
@@ -116,12 +97,15 @@ void PlayServices::reportAchievement(const std::string& name, GPGSIds::Member co
                            " not reported: no PlayServices has started in this run");
         return;
     }
-    const std::string& id = GPGSIds::of(*engine).*constant;
-    if (id.empty()) {
+    const std::string* id = idOf(GPGSIds::of(*engine));
+    if (!id) {
+        return; // the fighter has no achievement
+    }
+    if (id->empty()) {
         engine::logWarning("game service: " + name + " not reported: its id is not configured");
         return;
     }
-    services->reportProgress(id, 100.0, progressDone);
+    services->reportProgress(*id, 100.0, progressDone);
 }
 
 void PlayServices::unlockCampaignAchivement(const std::string& party) {
@@ -148,12 +132,10 @@ void PlayServices::unlockPresident() {
 }
 
 void PlayServices::unlockCharacterAchivement(const std::string& fighter) {
-    for (const auto& [name, constant] : fighterAchievements()) {
-        if (fighter == name) {
-            reportAchievement(std::string("the achievement of ") + name, constant);
-            return;
-        }
-    }
+    // The table is the roster's: each fighter with an achievement place has one, by its exact
+    // name (data/gpgsids.json follows data/roster.json).
+    reportAchievementOf("the achievement of " + fighter,
+                        [&fighter](const GPGSIds& ids) { return ids.fighterAchievement(fighter); });
 }
 
 void PlayServices::reflect(engine::TypeBuilder<PlayServices> t) {

@@ -14,6 +14,7 @@
 #include "game/services/GPGSIds.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -41,8 +42,8 @@ class PlayServices : public engine::Component {
     static void unlockHouseOfRepresentative();
     static void unlockSenate();
     static void unlockPresident();
-    /// The achievement of a campaign won with `fighter` (a roster name); nothing for a name
-    /// without one ("Krastow") or one that is not a fighter's exact name.
+    /// The achievement of a campaign won with `fighter` (a roster name); nothing for a fighter
+    /// without an achievement place on the roster or a name that is not a fighter's exact name.
     static void unlockCharacterAchivement(const std::string& fighter);
 
     /// The engine whose platform the class-wide operations reach, or null before any
@@ -57,6 +58,9 @@ class PlayServices : public engine::Component {
     /// Reports the achievement `constant` as complete (100 %), without a sign-in check.
     /// `name` names the constant in the log line of a report that cannot be made.
     static void reportAchievement(const std::string& name, GPGSIds::Member constant);
+    /// The same for the id `idOf` picks from the run's identifiers; nothing when it picks none.
+    static void reportAchievementOf(const std::string& name,
+                                    const std::function<const std::string*(const GPGSIds&)>& idOf);
 
     /// Lives as long as the run's world and tells the class-wide operations which engine
     /// they report to; it goes (and so empties) with the engine.

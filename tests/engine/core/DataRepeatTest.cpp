@@ -19,8 +19,8 @@ class DataRepeatTest : public ::testing::Test {
         std::filesystem::create_directories(folder_.path() / "data");
         std::ofstream(folder_.path() / "data" / "crew.json") << R"j({"crew": [
             {"index": 0, "name": "Ada", "side": "Red"},
-            {"index": 1, "name": "Bo", "side": "Blue", "reserve": true},
-            {"index": 2, "name": "Cy", "side": "Red"},
+            {"index": 1, "name": "Bo", "side": "Blue", "reserve": true, "place": 2},
+            {"index": 2, "name": "Cy", "side": "Red", "place": 1},
             {"index": 3, "name": "Di", "side": "Blue"}
         ]})j";
         assets_ = std::make_unique<engine::Assets>(folder_.path());
@@ -106,10 +106,10 @@ TEST_F(DataRepeatTest, BadRepeatsAreRefusedWithTheirPlace) {
         const std::string error = refusal(text);
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.item << "\n" << error;
     }
-    EXPECT_NE(
-        refusal(R"j({"list": [{"forEach": "data/crew.json#/crew", "at": "side2", "item": 1}]})j")
-            .find("no 'side2'"),
-        std::string::npos);
+    EXPECT_EQ(expand(R"j({"list": [{"forEach": "data/crew.json#/crew", "at": "place",
+                                    "item": "{name}{position}"}]})j")["list"],
+              json::parse(R"j([null, "Cy1", "Bo0"])j"))
+        << "rows without the value are left out, before positions are counted";
     std::ofstream(folder_.path() / "data" / "twice.json") << R"j([{"i": 1}, {"i": 1}])j";
     EXPECT_NE(refusal(R"j({"list": [{"forEach": "data/twice.json", "at": "i", "item": 1}]})j")
                   .find("two rows have the i 1"),

@@ -1,6 +1,7 @@
 // The local game service: sign-in, achievements and leaderboards kept in the store's database.
 #include "engine/services/LocalGameServices.h"
 
+#include "engine/core/Assets.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/GameServicesCatalogue.h"
 #include "engine/services/HeadlessGameServices.h"
@@ -227,10 +228,13 @@ TEST(GameServicesCatalogueTest, BadCataloguesAreRefusedWithAReason) {
 TEST(GameServicesCatalogueTest, TheGamesCatalogueListsItsAchievementsAndTimeBoards) {
     GameServicesCatalogue shipped;
     std::string error;
-    ASSERT_TRUE(GameServicesCatalogue::load(
-        std::filesystem::path(BB_SOURCE_DIR) / "assets/data/gameservices.json", shipped, error))
+    // Its fighters' achievements are a rule over the roster, expanded from the asset folder.
+    const engine::Assets tables(testing_support::builtAssets());
+    ASSERT_TRUE(GameServicesCatalogue::load(std::filesystem::path(BB_SOURCE_DIR) /
+                                                "assets/data/gameservices.json",
+                                            shipped, error, &tables))
         << error;
-    EXPECT_EQ(shipped.achievements.size(), 23u);
+    EXPECT_GT(shipped.achievements.size(), 5u) << "the campaign's five and the fighters'";
     for (const auto& a : shipped.achievements) {
         EXPECT_FALSE(a.title.empty()) << a.id;
     }

@@ -203,7 +203,7 @@ TEST_F(CampaignMapTest, ACompletedCampaignReportsOncePerVisitKeepsItsRecordAndSh
     EXPECT_EQ(w.reports(ids.achievement_president), 1);
     EXPECT_EQ(w.reports(ids.achievement_democrat_president), 1);
     EXPECT_EQ(w.reports(ids.achievement_republican_president), 0);
-    EXPECT_EQ(w.reports(ids.achievement_president_murnessa), 1);
+    EXPECT_EQ(w.reports(*ids.fighterAchievement("Murnessa")), 1);
     ASSERT_TRUE(w.store().hasKey("bestscore"));
     EXPECT_FLOAT_EQ(w.store().getFloat("bestscore"), 902.25f);
     ASSERT_EQ(w.scores().size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(CampaignMapTest, ACompletedCampaignReportsOncePerVisitKeepsItsRecordAndSh
     // The next visit reports again but posts nothing: the total equals the record.
     w.open("ArcadeScene");
     EXPECT_EQ(w.reports(ids.achievement_president), 2);
-    EXPECT_EQ(w.reports(ids.achievement_president_murnessa), 2);
+    EXPECT_EQ(w.reports(*ids.fighterAchievement("Murnessa")), 2);
     EXPECT_EQ(w.scores().size(), 1u);
     EXPECT_TRUE(w.shown("CompletePanel")) << "shown until acknowledged";
 
@@ -359,21 +359,21 @@ TEST_F(CampaignMapTest, TheSecondAndThirdScreensComeAfterFourAndEightWinsWithThe
 }
 
 TEST_F(CampaignMapTest, TheFighterAchievementFollowsThePortraitName) {
-    const std::pair<int, std::string game::GPGSIds::*> cases[] = {
-        {18, &game::GPGSIds::achievement_president_nerith},
-        {0, &game::GPGSIds::achievement_president_zephrina},
-        {10, &game::GPGSIds::achievement_president_varkus},
+    // The ids the game service has always been told, so the ones players have earned stay.
+    const std::pair<int, const char*> cases[] = {
+        {18, "achievement_fighter_nerith"},
+        {0, "achievement_fighter_zephrina"},
+        {10, "achievement_fighter_varkus"},
     };
     for (const auto& [fighter, achievement] : cases) {
         CampaignWorld world;
-        world.store().setString("Party",
-                                fighter >= 9 && fighter <= 17 ? "Republican" : "Democratic");
+        world.store().setString("Party", testing_support::shippedRoster().byIndex(fighter)->party);
         world.store().setInt("ArcadeFighterChoose", fighter);
         for (const char* fight : kFights) {
             world.store().setFloat(fight, 20.0f);
         }
         world.open("ArcadeScene");
-        EXPECT_EQ(world.reports(world.ids().*achievement), 1) << fighter;
+        EXPECT_EQ(world.reports(achievement), 1) << fighter;
     }
 
     // Krastow has no achievement of his own: only the campaign's three are reported.

@@ -2,10 +2,13 @@
 // and both campaign leaderboards with their totals as times.
 #include "game/menus/ServicesPanel.h"
 
+#include "engine/core/Assets.h"
+#include "engine/services/GameServicesCatalogue.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/GPGSIds.h"
+#include "support/TestEngine.h"
 #include "tests/game/menus/MenuWorld.h"
 
 #include <nlohmann/json.hpp>
@@ -43,13 +46,18 @@ std::vector<Row> rows(MenuWorld& w) {
     return out;
 }
 
-/// The achievement titles of the service's data file, in its order.
+/// The achievement titles of the service's data file as the game reads it (the fighters'
+/// from the roster), in its order.
 std::vector<std::string> catalogueTitles() {
-    std::ifstream in(std::string(BB_SOURCE_DIR) + "/assets/data/gameservices.json");
-    const auto data = nlohmann::json::parse(in);
+    const engine::Assets assets(testing_support::builtAssets());
+    engine::GameServicesCatalogue catalogue;
+    std::string error;
+    EXPECT_TRUE(engine::GameServicesCatalogue::load(assets.dataFile("data/gameservices.json"),
+                                                    catalogue, error, &assets))
+        << error;
     std::vector<std::string> titles;
-    for (const auto& a : data["achievements"]) {
-        titles.push_back(a["title"].get<std::string>());
+    for (const auto& a : catalogue.achievements) {
+        titles.push_back(a.title);
     }
     return titles;
 }
@@ -76,8 +84,7 @@ TEST(ServicesPanelTest, ListsEveryAchievementLockedWithTheTitlesOfTheDataFile) {
               "ACHIEVEMENTS");
     const auto shown = rows(world);
     const auto titles = catalogueTitles();
-    ASSERT_EQ(shown.size(), 23u);
-    ASSERT_EQ(titles.size(), 23u);
+    ASSERT_EQ(shown.size(), titles.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].text, titles[i]);
         EXPECT_EQ(shown[i].icon, "lock_icon") << "the recording service unlocks nothing";
@@ -104,11 +111,12 @@ class LocalProfilePanelTest : public ::testing::Test {
 
 TEST_F(LocalProfilePanelTest, UnlockedAchievementsShowTheirMedal) {
     report(ids->achievement_senate);
-    report(ids->achievement_president_brukk);
+    ASSERT_NE(ids->fighterAchievement("Brukk"), nullptr);
+    report(*ids->fighterAchievement("Brukk"));
     world.tap("LeaderboardButton");
     world.tap("AchievementsButton");
     const auto shown = rows(world);
-    ASSERT_EQ(shown.size(), 23u);
+    ASSERT_EQ(shown.size(), catalogueTitles().size());
     int unlocked = 0;
     for (const Row& r : shown) {
         const bool medal = r.icon == "achievement_icon";
@@ -139,7 +147,7 @@ TEST_F(LocalProfilePanelTest, BothLeaderboardsShowTheRecordTotalsLongestFirst) {
     // A second view replaces the rows of the first.
     world.tap("/Canvas/ServicesView/Box/CloseButton");
     world.tap("AchievementsButton");
-    EXPECT_EQ(rows(world).size(), 23u);
+    EXPECT_EQ(rows(world).size(), catalogueTitles().size());
 }
 
 } // namespace

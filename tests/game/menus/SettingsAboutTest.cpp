@@ -178,6 +178,9 @@ TEST_F(AboutTest, AnAddressThatIsNotAnHttpsPageIsNeverOpened) {
     auto data = nlohmann::json::parse(in);
     data["links"]["termsAndConditions"] = "file:///etc/passwd";
     std::ofstream(assets.path() / "data" / "gpgsids.json") << data.dump();
+    // The fighters' ids follow the roster.
+    std::filesystem::copy_file(testing_support::builtAssets() / "data" / "roster.json",
+                               assets.path() / "data" / "roster.json");
 
     testing_support::LogCapture log;
     auto game = testing_support::makeEngine(assets.path());

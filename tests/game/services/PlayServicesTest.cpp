@@ -197,20 +197,33 @@ TEST(PlayServicesSessionTest, ReportsWithoutAStartedComponentAreDroppedWithALogL
     EXPECT_TRUE(platform.calls().empty()) << "a new run reports nothing until a start step";
 }
 
+const engine::Assets& builtTables() {
+    static const engine::Assets assets(testing_support::builtAssets());
+    return assets;
+}
+
 TEST(GPGSIdsTest, TheShippedIdsAreTheIdsOfTheLocalServicesCatalogue) {
     GPGSIds ids;
     std::string error;
-    ASSERT_TRUE(GPGSIds::parse(sourceFile("assets/data/gpgsids.json"), ids, error)) << error;
+    ASSERT_TRUE(GPGSIds::parse(sourceFile("assets/data/gpgsids.json"), builtTables(), ids, error))
+        << error;
     engine::GameServicesCatalogue catalogue;
     ASSERT_TRUE(engine::GameServicesCatalogue::parse(sourceFile("assets/data/gameservices.json"),
-                                                     catalogue, error))
+                                                     catalogue, error, &builtTables()))
         << error;
-    ASSERT_EQ(GPGSIds::achievementConstants().size(), 23u);
-    ASSERT_EQ(catalogue.achievements.size(), 23u);
-    for (std::size_t i = 0; i < 23; ++i) {
-        EXPECT_EQ(ids.*(GPGSIds::achievementConstants()[i].second), catalogue.achievements[i].id)
-            << GPGSIds::achievementConstants()[i].first;
+    // Both follow the roster: the campaign's five, then a fighter's for each place.
+    const auto achievements = ids.achievements();
+    ASSERT_EQ(achievements.size(), catalogue.achievements.size());
+    for (std::size_t i = 0; i < achievements.size(); ++i) {
+        EXPECT_EQ(achievements[i].second, catalogue.achievements[i].id) << achievements[i].first;
     }
+    // The design's table: Nerith's achievement stands in the place Krastow has none of.
+    ASSERT_GE(achievements.size(), 23u);
+    EXPECT_EQ(achievements[5].first, "achievement_president_zephrina");
+    EXPECT_EQ(achievements[10].first, "achievement_president_nerith");
+    EXPECT_EQ(achievements[22].first, "achievement_president_fessik");
+    EXPECT_EQ(ids.fighterAchievement("Krastow"), nullptr);
+    EXPECT_EQ(catalogue.achievements[10].title, "President Nerith");
     ASSERT_EQ(catalogue.leaderboards.size(), 2u);
     EXPECT_EQ(ids.leaderboard_leaderboard_for_democratic, catalogue.leaderboards[0].id);
     EXPECT_EQ(ids.leaderboard_leaderboard_for_republican, catalogue.leaderboards[1].id);
@@ -244,6 +257,19 @@ TEST(GPGSIdsTest, ABadFileIsRefusedWithTheReason) {
         {"bare scheme", [](auto& j) { j["links"]["storePage"] = "https://"; },
          "links.storePage is not an https address"},
         {"no links", [](auto& j) { j.erase("links"); }, "\"links\" is missing"},
+        {"fighter twice",
+         [](auto& j) {
+             j["fighterAchievements"].push_back({{"fighter", "Quaz"}, {"id", "x"}});
+         },
+         "Quaz has a second achievement"},
+        {"fighter id repeated",
+         [](auto& j) {
+             j["fighterAchievements"].push_back(
+                 {{"fighter", "Nobody"}, {"id", "achievement_campaign_house"}});
+         },
+         "repeats the id 'achievement_campaign_house'"},
+        {"no fighters", [](auto& j) { j.erase("fighterAchievements"); },
+         "\"fighterAchievements\" is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,14 +278,14 @@ TEST(GPGSIdsTest, ABadFileIsRefusedWithTheReason) {
         GPGSIds ids;
         ids.achievement_senate = "untouched";
         std::string error;
-        EXPECT_FALSE(GPGSIds::parse(data.dump(), ids, error));
+        EXPECT_FALSE(GPGSIds::parse(data.dump(), builtTables(), ids, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(ids.achievement_senate, "untouched") << "nothing of a bad file is taken";
     }
     GPGSIds ids;
     std::string error;
-    EXPECT_FALSE(GPGSIds::parse("[1, 2]", ids, error));
-    EXPECT_FALSE(GPGSIds::parse("{not json", ids, error));
+    EXPECT_FALSE(GPGSIds::parse("[1, 2]", builtTables(), ids, error));
+    EXPECT_FALSE(GPGSIds::parse("{not json", builtTables(), ids, error));
 }
 
 } // namespace
