@@ -13,8 +13,6 @@ namespace {
 // Written by the handler, read by the frame loop: the only thing a handler may safely touch.
 volatile std::sig_atomic_t received = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 extern "C" void noteStopSignal(int signal) {
     received = signal;
 }
@@ -47,6 +45,8 @@ class StopSignalWatch : public EngineSystem {
 
 void installStopSignals() {
 #ifndef __EMSCRIPTEN__
+    // A browser tab has no signals: the page's own events end it.
+    constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action = {};
     action.sa_handler = &noteStopSignal;
     sigemptyset(&action.sa_mask);
