@@ -93,9 +93,13 @@ void TutorialSpot::place() {
     const bool fromRight = sx > 0.0f;
     const bool fromAbove = sy < 0.0f;
     handRect->pivot = {fromRight ? 0.0f : 1.0f, fromAbove ? 0.0f : 1.0f};
-    if (auto* picture = pointer->getComponent<engine::Image>()) {
-        picture->sprite = fromAbove ? (fromRight ? handFromUpRight : handFromUpLeft)
-                                    : (fromRight ? handFromDownRight : handFromDownLeft);
+    const engine::Sprite* way = fromAbove ? (fromRight ? handFromUpRight : handFromUpLeft)
+                                          : (fromRight ? handFromDownRight : handFromDownLeft);
+    // Without a picture for that way the hand keeps the one it has: an image with none would
+    // be drawn as a plain white square.
+    auto* picture = pointer->getComponent<engine::Image>();
+    if (picture && way) {
+        picture->sprite = way;
     }
 }
 
