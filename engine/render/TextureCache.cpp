@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/PixelScale.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -175,9 +176,15 @@ SDL_Texture* TextureCache::textureFrom(SDL_Surface* argb, bool opaque, std::stri
     if (opaque && sizedCopies_ && screenFormat_ != SDL_PIXELFORMAT_ARGB8888) {
         // In the screen's own format an upright copy of it is a plain copy of rows.
         if (SDL_Surface* own = SDL_ConvertSurfaceFormat(argb, screenFormat_, 0)) {
-            texture = SDL_CreateTextureFromSurface(renderer_, own);
+            texture = streamingTexture(own);
+            if (!texture) {
+                texture = SDL_CreateTextureFromSurface(renderer_, own);
+            }
             SDL_FreeSurface(own);
         }
+    }
+    if (!texture) {
+        texture = streamingTexture(argb);
     }
     if (!texture) {
         texture = SDL_CreateTextureFromSurface(renderer_, argb);
@@ -195,8 +202,103 @@ SDL_Texture* TextureCache::textureFrom(SDL_Surface* argb, bool opaque, std::stri
     return texture;
 }
 
+SDL_Texture* TextureCache::streamingTexture(SDL_Surface* surface) {
+    // Where copies at the drawn size are made, they are scaled from the picture's own pixels,
+    // which SDL's software renderer lends in place for a streaming texture only.
+    if (!sizedCopies_) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, surface->format->format,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    return texture;
+}
+
+bool TextureCache::scaleInto(SDL_Texture* picture, int width, int height, const PixelRect& region,
+                             SDL_Texture* target) {
+    int access = 0;
+    Uint32 format = 0;
+    Uint32 targetFormat = 0;
+    PixelRows from;
+    SDL_QueryTexture(picture, &format, &access, &from.width, &from.height);
+    SDL_QueryTexture(target, &targetFormat, nullptr, nullptr, nullptr);
+    if (access != SDL_TEXTUREACCESS_STREAMING || format != targetFormat ||
+        SDL_BYTESPERPIXEL(format) != 4) {
+        return false;
+    }
+    // Locking a streaming texture of the software renderer reads or writes its pixels in
+    // place: nothing is copied, and nothing needs writing back.
+    if (SDL_LockTexture(picture, nullptr, &from.pixels, &from.pitch) != 0) {
+        return false;
+    }
+    PixelRows to{nullptr, region.width, region.height, 0};
+    const SDL_Rect part{0, 0, region.width, region.height};
+    const bool locked = SDL_LockTexture(target, &part, &to.pixels, &to.pitch) == 0;
+    if (locked) {
+        scaleNearestPart(from, width, height, region.x, region.y, to);
+        SDL_UnlockTexture(target);
+    }
+    SDL_UnlockTexture(picture);
+    return locked;
+}
+
+const TextureCache::SizedCopy* TextureCache::throughScratch(const Picture& picture, int width,
+                                                            int height, const PixelRect& region) {
+    Uint32 format = 0;
+    SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr);
+    Scratch* scratch = nullptr;
+    for (Scratch& s : scratches_) {
+        scratch = s.format == format ? &s : scratch;
+    }
+    if (!scratch || scratch->width < region.width || scratch->height < region.height) {
+        if (!scratch) {
+            scratch = &scratches_.emplace_back();
+            scratch->format = format;
+        } else {
+            SDL_DestroyTexture(scratch->copy.texture);
+        }
+        // As large as the screen shows, which holds any part of a picture drawn on it.
+        scratch->width = std::max(region.width, output_.visible.width);
+        scratch->height = std::max(region.height, output_.visible.height);
+        scratch->copy.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                                  scratch->width, scratch->height);
+        scratch->copy.bytes = static_cast<std::size_t>(scratch->width) * scratch->height * 4;
+        if (scratch->copy.texture) {
+            SDL_SetTextureBlendMode(scratch->copy.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!scratch->copy.texture ||
+        !scaleInto(picture.texture, width, height, region, scratch->copy.texture)) {
+        return nullptr;
+    }
+    // Shared by opaque and see-through pictures of one format: each draw sets its own way.
+    SDL_SetTextureUserData(scratch->copy.texture, picture.opaque ? &opaqueMarker : nullptr);
+    SDL_SetTextureBlendMode(scratch->copy.texture, SDL_BLENDMODE_BLEND);
+    scratch->copy.region = region;
+    scratch->copy.lastUse = frame_;
+    return &scratch->copy;
+}
+
 SDL_Texture* TextureCache::makeCopy(SDL_Texture* picture, bool opaque, int width, int height,
                                     const PixelRect& region) {
+    // Scaled straight from the picture's pixels, only the part kept: SDL's own drawing would
+    // first scale the whole picture into a temporary surface as large as it is drawn.
+    Uint32 own = 0;
+    SDL_QueryTexture(picture, &own, nullptr, nullptr, nullptr);
+    if (SDL_Texture* copy = SDL_CreateTexture(renderer_, own, SDL_TEXTUREACCESS_STREAMING,
+                                              region.width, region.height)) {
+        if (scaleInto(picture, width, height, region, copy)) {
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            if (opaque) {
+                SDL_SetTextureUserData(copy, &opaqueMarker);
+            }
+            return copy;
+        }
+        SDL_DestroyTexture(copy);
+    }
     const Uint32 format = opaque ? screenFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
     SDL_Texture* copy =
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, region.width, region.height);
@@ -246,24 +348,40 @@ const TextureCache::SizedCopy* TextureCache::sizedCopy(const Sprite& sprite, int
         return nullptr;
     }
     const auto key = std::make_tuple(&sprite, width, height);
+    askedNow_.insert(key);
     auto it = copies_.find(key);
     if (it != copies_.end() && (!it->second.texture || it->second.region.contains(want))) {
         it->second.lastUse = frame_;
-        return it->second.texture ? &it->second : nullptr; // a copy that failed is not retried
+        if (it->second.texture) {
+            return &it->second;
+        }
+        // A copy that failed is not retried.
+        return throughScratch(picture->second, width, height, want);
     }
     // Cropped to what the screen shows at first; a picture that moves to show more is then
     // held whole, so it is copied at most twice.
     const PixelRect region = it == copies_.end() ? want : whole;
     const auto area = [](const PixelRect& r) {
-        return static_cast<std::int64_t>(r.width) * static_cast<std::int64_t>(r.height);
+        return static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
     };
-    // A picture blown up far past the screen is left to SDL rather than held whole.
-    if (area(region) > 4 * std::max<std::int64_t>(area(output_.visible), 1)) {
-        return nullptr;
+    // A picture whose drawn size changes from frame to frame (a zoom, a shake, a pop-in) is
+    // scaled into the one reused buffer until its size holds for a frame: a copy at each
+    // passing size would be made once and never drawn again. So is a picture blown up far
+    // past the screen, rather than held whole, and one the copies' budget has no room for.
+    const bool settled = askedBefore_.count(key) > 0;
+    if (!settled || area(region) > 4 * std::max<std::size_t>(area(output_.visible), 1) ||
+        !roomForCopy(area(region) * 4 - (it == copies_.end() ? 0 : it->second.bytes))) {
+        if (const SizedCopy* scratch = throughScratch(picture->second, width, height, want)) {
+            return scratch;
+        }
+        if (!settled) {
+            return nullptr; // SDL scales it this frame
+        }
     }
     if (it != copies_.end()) {
         SDL_DestroyTexture(it->second.texture);
         pictureBytes_ -= it->second.bytes;
+        copyBytes_ -= it->second.bytes;
         copies_.erase(it);
     }
     SizedCopy copy;
@@ -276,6 +394,7 @@ const TextureCache::SizedCopy* TextureCache::sizedCopy(const Sprite& sprite, int
     copy.bytes = copy.texture ? static_cast<std::size_t>(area(region)) * 4 : 0;
     copy.lastUse = frame_;
     pictureBytes_ += copy.bytes;
+    copyBytes_ += copy.bytes;
     auto& added = copies_[key] = copy;
     return added.texture ? &added : nullptr;
 }
@@ -297,7 +416,40 @@ const TextureCache::Output& TextureCache::beginFrame() {
     return output_;
 }
 
+bool TextureCache::roomForCopy(std::size_t bytes) {
+    if (copyBytes_ + bytes <= copyBudgetBytes_) {
+        return true;
+    }
+    // The least recently drawn copies make room, never one this frame has drawn.
+    std::vector<std::pair<std::uint64_t, std::tuple<const Sprite*, int, int>>> byAge;
+    for (const auto& [key, copy] : copies_) {
+        if (copy.lastUse < frame_) {
+            byAge.emplace_back(copy.lastUse, key);
+        }
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [lastUse, key] : byAge) {
+        if (copyBytes_ + bytes <= copyBudgetBytes_) {
+            break;
+        }
+        auto it = copies_.find(key);
+        if (it->second.texture) {
+            SDL_DestroyTexture(it->second.texture);
+        }
+        pictureBytes_ -= it->second.bytes;
+        copyBytes_ -= it->second.bytes;
+        copies_.erase(it);
+    }
+    return copyBytes_ + bytes <= copyBudgetBytes_;
+}
+
 void TextureCache::dropCopies(const Sprite* sprite) {
+    if (!sprite) {
+        for (Scratch& s : scratches_) {
+            SDL_DestroyTexture(s.copy.texture);
+        }
+        scratches_.clear();
+    }
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (sprite && std::get<0>(it->first) != sprite) {
             ++it;
@@ -307,6 +459,7 @@ void TextureCache::dropCopies(const Sprite* sprite) {
             SDL_DestroyTexture(it->second.texture);
         }
         pictureBytes_ -= it->second.bytes;
+        copyBytes_ -= it->second.bytes;
         it = copies_.erase(it);
     }
 }
@@ -346,6 +499,7 @@ void TextureCache::trim(const std::vector<const Sprite*>& keep) {
                     SDL_DestroyTexture(copy->second.texture);
                 }
                 pictureBytes_ -= copy->second.bytes;
+                copyBytes_ -= copy->second.bytes;
                 copies_.erase(copy);
             }
             continue;
@@ -447,6 +601,8 @@ SDL_Texture* TextureCache::text(const std::string& text, int pixelSize, bool bol
 
 void TextureCache::endFrame() {
     ++frame_;
+    askedBefore_.swap(askedNow_);
+    askedNow_.clear();
     for (const TextEntry& spare : spareTexts_) {
         SDL_DestroyTexture(spare.texture);
     }

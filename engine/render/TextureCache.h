@@ -11,8 +11,11 @@
 // its own is stretched on every frame, through a temporary copy when it reaches past the
 // screen's edge. There the cache makes a copy once at the drawn size (`sizedCopy`), cropped
 // to what the screen shows of it, and fully opaque pictures are kept in the screen's own pixel
-// format, so drawing them is a plain copy of rows. A graphics card scales for nothing, so
-// with an accelerated renderer the pictures stay as decoded.
+// format, so drawing them is a plain copy of rows. A picture whose drawn size changes from
+// frame to frame (a zoom, a shake, a pop-in) gets no copy until the size holds for a frame:
+// meanwhile only what shows of it is scaled, into one buffer reused by every such draw. The
+// copies keep to a budget of their own. A graphics card scales for nothing, so with an
+// accelerated renderer the pictures stay as decoded.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,9 +55,10 @@ struct PixelRect {
 
 class TextureCache {
   public:
-    /// Bytes of decoded pictures (4 a pixel) kept across scene loads. The running scene's own
-    /// pictures always stay, whatever their size.
-    static constexpr std::size_t kDefaultBudgetBytes = std::size_t{96} << 20;
+    /// Bytes of decoded pictures (4 a pixel) kept across scene loads, and filled by decoding
+    /// ahead in the spare time. The running scene's own pictures always stay, whatever their
+    /// size. With the copies' budget it keeps a window fight under 80 MB (docs/frame-time.md).
+    static constexpr std::size_t kDefaultBudgetBytes = std::size_t{32} << 20;
 
     TextureCache(SDL_Renderer* renderer, std::filesystem::path fontDir,
                  std::size_t budgetBytes = kDefaultBudgetBytes);
@@ -121,8 +126,13 @@ class TextureCache {
     /// showed (a picture larger than the screen); if more is needed later, the whole picture.
     const SizedCopy* sizedCopy(const Sprite& sprite, int width, int height,
                                const PixelRect& needed);
-    /// How many copies at a drawn size are held.
+    /// How many copies at a drawn size are held, and their bytes (part of `pictureBytes`).
     std::size_t sizedCopies() const { return copies_.size(); }
+    std::size_t sizedCopyBytes() const { return copyBytes_; }
+    /// Bytes the copies at a drawn size may hold at most: a new copy first drops the least
+    /// recently drawn ones, and a picture with no room left is scaled as it is drawn.
+    static constexpr std::size_t kDefaultCopyBudgetBytes = std::size_t{8} << 20;
+    void setCopyBudget(std::size_t bytes) { copyBudgetBytes_ = bytes; }
 
     /// The renderer's output as the frame's drawing sees it: SDL's scale from the game's
     /// screen to output pixels, and the visible screen in output pixels (origin at the
@@ -162,6 +172,18 @@ class TextureCache {
     SDL_Texture* textTexture(SDL_Surface* argb);
     SDL_Texture* makeCopy(SDL_Texture* picture, bool opaque, int width, int height,
                           const PixelRect& region);
+    /// A texture of the surface whose pixels can be read in place, where copies are made.
+    SDL_Texture* streamingTexture(SDL_Surface* surface);
+    /// Writes `region` of the picture scaled to `width`×`height` into the top-left corner of
+    /// `target`; false where either texture cannot be read or written in place.
+    bool scaleInto(SDL_Texture* picture, int width, int height, const PixelRect& region,
+                   SDL_Texture* target);
+    /// The picture's `region` at `width`×`height`, written into the reused buffer of its
+    /// pixel format for this one draw; null if it cannot be.
+    const SizedCopy* throughScratch(const Picture& picture, int width, int height,
+                                    const PixelRect& region);
+    /// Whether a new copy of `bytes` fits the copies' budget, once older copies are dropped.
+    bool roomForCopy(std::size_t bytes);
     void dropCopies(const Sprite* sprite); ///< every copy of one picture, or all for null
 
     struct TextEntry {
@@ -176,6 +198,21 @@ class TextureCache {
     std::size_t budgetBytes_;
     std::map<const Sprite*, Picture> pictures_;
     std::map<std::tuple<const Sprite*, int, int>, SizedCopy> copies_;
+    std::size_t copyBytes_ = 0;
+    std::size_t copyBudgetBytes_ = kDefaultCopyBudgetBytes;
+    /// Picture and drawn size pairs asked for in this frame and in the one before: a copy is
+    /// made once the same size is asked for two frames running.
+    std::set<std::tuple<const Sprite*, int, int>> askedNow_;
+    std::set<std::tuple<const Sprite*, int, int>> askedBefore_;
+    /// One reused buffer per pixel format, as large as the screen, for pictures drawn at a
+    /// size that is not held.
+    struct Scratch {
+        std::uint32_t format = 0;
+        int width = 0;
+        int height = 0;
+        SizedCopy copy;
+    };
+    std::vector<Scratch> scratches_;
     bool software_ = false;
     bool sizedCopies_ = false;
     bool deferDecoding_ = false;

@@ -5,15 +5,18 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,14 +134,17 @@ class DrawAtShownSizeTest : public ::testing::Test {
 TEST_F(DrawAtShownSizeTest, CopiesAtTheDrawnSizeShowWhatStretchingShowed) {
     Canvas stretched(1280, 720, folder_.path(), false);
     Canvas copied(1280, 720, folder_.path(), true);
-    stretched.draw(*game_);
-    copied.draw(*game_);
     ASSERT_TRUE(copied.cache->makesSizedCopies());
     ASSERT_FALSE(stretched.cache->makesSizedCopies());
-    // The arena (1600×900 from (-160, -90)), the portrait at two sizes and the bar.
-    EXPECT_EQ(copied.cache->sizedCopies(), 4u);
-    // Only the bar's cut edge may land a pixel over: at most a column of it.
-    EXPECT_LE(differingPixels(stretched, copied), 40);
+    // The first frame at a size is scaled through the reused buffer, the next makes copies:
+    // the arena (1600×900 from (-160, -90)), the portrait at two sizes and the bar. Only the
+    // bar's cut edge may land a pixel over: at most a column of it.
+    for (std::size_t copies : {0u, 4u}) {
+        stretched.draw(*game_);
+        copied.draw(*game_);
+        EXPECT_EQ(copied.cache->sizedCopies(), copies);
+        EXPECT_LE(differingPixels(stretched, copied), 40);
+    }
 
     // The arena's copy holds only what the screen shows of it.
     const engine::TextureCache::SizedCopy* arena =
@@ -159,13 +165,16 @@ TEST_F(DrawAtShownSizeTest, AWindowOfANewSizeGetsNewCopiesNotTheStaleOnes) {
     // larger scales it by 1.5.
     Canvas stretched(1920, 1080, folder_.path(), false);
     Canvas copied(1920, 1080, folder_.path(), true);
+    copied.cache->setCopyBudget(std::size_t{32} << 20); // the arena alone nearly fills 8 MB
     for (Canvas* c : {&stretched, &copied}) {
         SDL_RenderSetScale(c->renderer, 1.0f, 1.0f);
+        c->draw(*game_);
         c->draw(*game_);
     }
     const std::size_t before = copied.cache->pictureBytes();
     for (Canvas* c : {&stretched, &copied}) {
         SDL_RenderSetLogicalSize(c->renderer, 1280, 720);
+        c->draw(*game_);
         c->draw(*game_);
     }
     EXPECT_LE(differingPixels(stretched, copied), 60);
@@ -181,6 +190,7 @@ TEST_F(DrawAtShownSizeTest, CopiesCountInTheBudgetAndGoFirst) {
     engine::TextureCache tight(copied.renderer, folder_.path(), pictures);
     engine::DrawList list;
     engine::drawScene(*game_, tight, engine::Screen{}, list);
+    engine::drawScene(*game_, tight, engine::Screen{}, list);
     EXPECT_EQ(tight.sizedCopies(), 4u) << "the running scene's copies are made over the budget";
     EXPECT_GT(tight.pictureBytes(), pictures);
     // The next load needs the same pictures: the copies go, the pictures stay.
@@ -188,6 +198,52 @@ TEST_F(DrawAtShownSizeTest, CopiesCountInTheBudgetAndGoFirst) {
     EXPECT_EQ(tight.sizedCopies(), 0u);
     EXPECT_EQ(tight.pictureBytes(), pictures);
     EXPECT_TRUE(tight.holds(sprite("arena")));
+}
+
+TEST_F(DrawAtShownSizeTest, APictureWhoseSizeKeepsChangingIsCopiedOnlyOnceItHolds) {
+    // The camera pushes in over six frames, then holds: the arena is drawn larger each frame.
+    Canvas stretched(1280, 720, folder_.path(), false);
+    Canvas copied(1280, 720, folder_.path(), true);
+    auto* camera = game_->world().findPath("/Camera")->getComponent<engine::Camera>();
+    for (int frame = 0; frame < 8; ++frame) {
+        camera->halfHeight = 3.6f - 0.1f * static_cast<float>(std::min(frame, 6));
+        stretched.draw(*game_);
+        copied.draw(*game_);
+        EXPECT_LE(differingPixels(stretched, copied), 40) << "frame " << frame;
+        // The pictures on the canvas keep their size; the arena's first copy waits for the
+        // push-in to end.
+        const std::size_t arenaCopies = frame >= 7 ? 1 : 0;
+        EXPECT_EQ(copied.cache->sizedCopies(), (frame >= 1 ? 3u : 0u) + arenaCopies)
+            << "frame " << frame;
+    }
+}
+
+TEST_F(DrawAtShownSizeTest, CopiesKeepToTheirBudgetAndTheRestAreScaledAsDrawn) {
+    Canvas stretched(1280, 720, folder_.path(), false);
+    Canvas copied(1280, 720, folder_.path(), true);
+    // Room for the two portraits and the bar, not the arena's 1280×720.
+    copied.cache->setCopyBudget((170 * 170 + 400 * 400 + 560 * 60) * 4 + 1000);
+    for (int frame = 0; frame < 3; ++frame) {
+        stretched.draw(*game_);
+        copied.draw(*game_);
+    }
+    EXPECT_EQ(copied.cache->sizedCopies(), 3u);
+    EXPECT_LE(copied.cache->sizedCopyBytes(), (170 * 170 + 400 * 400 + 560 * 60) * 4 + 1000u);
+    EXPECT_LE(differingPixels(stretched, copied), 40);
+
+    // A smaller budget drops the least recently drawn copy for a new one: the faded portrait
+    // hidden, the bar's copy made at a new size stays within the budget.
+    copied.cache->setCopyBudget((170 * 170 + 560 * 60) * 4 + 1000);
+    game_->world().findPath("/Canvas/Faded")->setActive(false);
+    game_->world().findPath("/Canvas/Bar")->getComponent<engine::RectTransform>()->sizeDelta = {540,
+                                                                                                60};
+    for (int frame = 0; frame < 3; ++frame) {
+        stretched.draw(*game_);
+        copied.draw(*game_);
+    }
+    EXPECT_LE(copied.cache->sizedCopyBytes(), (170 * 170 + 560 * 60) * 4 + 1000u);
+    EXPECT_EQ(copied.cache->sizedCopies(), 2u) << "the small portrait and the resized bar";
+    EXPECT_LE(differingPixels(stretched, copied), 40);
 }
 
 } // namespace
