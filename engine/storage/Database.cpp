@@ -63,7 +63,7 @@ Database::~Database() {
 
 Database::Database(Database&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)), file_(std::move(other.file_)),
-      logPages_(std::move(other.logPages_)), errorCode_(other.errorCode_),
+      log_(std::move(other.log_)), errorCode_(other.errorCode_),
       errorMessage_(std::move(other.errorMessage_)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
@@ -71,7 +71,7 @@ Database& Database::operator=(Database&& other) noexcept {
         close();
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
-        logPages_ = std::move(other.logPages_);
+        log_ = std::move(other.log_);
         errorCode_ = other.errorCode_;
         errorMessage_ = std::move(other.errorMessage_);
     }
@@ -126,7 +126,7 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
-    logPages_.reset();
+    log_.reset();
 }
 
 bool Database::isReadOnly() const {
@@ -200,28 +200,48 @@ void Database::setBusyTimeout(int milliseconds) {
     }
 }
 
-int Database::pagesWritten() const {
+namespace {
+
+// Pages the connection has written: one per frame into a write-ahead log.
+int pagesWrittenBy(sqlite3* db) {
     int current = 0, highest = 0;
-    if (db_ == nullptr ||
-        sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0) != SQLITE_OK) {
+    if (sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 0) != SQLITE_OK) {
         return 0;
     }
     return current;
 }
 
+} // namespace
+
 void Database::trackLogSize() {
     if (db_ == nullptr) {
         return;
     }
-    logPages_ = std::make_unique<int>(0);
+    log_ = std::make_unique<LogState>();
+    log_->db = db_;
+    log_->writtenBefore = pagesWrittenBy(db_);
     // A WAL hook of our own replaces SQLite's automatic checkpoint, which is itself one.
     sqlite3_wal_hook(
         db_,
-        [](void* pages, sqlite3*, const char*, int count) {
-            *static_cast<int*>(pages) = count;
+        [](void* state, sqlite3*, const char*, int count) {
+            auto& log = *static_cast<LogState*>(state);
+            const int written = pagesWrittenBy(log.db);
+            // A log holding no more frames than this commit wrote holds this commit alone.
+            if (count == written - log.writtenBefore) {
+                log.startedOver = true;
+            }
+            log.writtenBefore = written;
+            log.pages = count;
             return SQLITE_OK;
         },
-        logPages_.get());
+        log_.get());
+}
+
+bool Database::logStartedOver() {
+    if (!log_) {
+        return false;
+    }
+    return std::exchange(log_->startedOver, false);
 }
 
 std::int64_t Database::lastInsertRowId() const {

@@ -78,11 +78,11 @@ class Database {
     void trackLogSize();
     /// Pages in the write-ahead log after the last commit on this connection (0 until
     /// trackLogSize, and again after a checkpoint lets the log start over).
-    int logPages() const { return logPages_ ? *logPages_ : 0; }
-
-    /// Pages this connection has written since it opened: into the write-ahead log, one per
-    /// frame, or into the file. The difference across a commit is what that commit wrote.
-    int pagesWritten() const;
+    int logPages() const { return log_ ? log_->pages : 0; }
+    /// True once after a commit on this connection (after trackLogSize) that found the log
+    /// empty or wholly folded in, and so started it over: the log then holds that commit
+    /// alone. Reading it clears it.
+    bool logStartedOver();
 
     /// The rowid of the last successful INSERT on this connection.
     std::int64_t lastInsertRowId() const;
@@ -105,8 +105,16 @@ class Database {
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
-    // On the heap so that SQLite's hook keeps a valid address when the Database is moved.
-    std::unique_ptr<int> logPages_;
+    // What SQLite's hook notes after each commit. On the heap so that the hook keeps a valid
+    // address when the Database is moved.
+    struct LogState {
+        sqlite3* db = nullptr;
+        int pages = 0;
+        // Pages this connection had written (SQLite's count) at the last commit.
+        int writtenBefore = 0;
+        bool startedOver = false;
+    };
+    std::unique_ptr<LogState> log_;
     int errorCode_ = 0;
     std::string errorMessage_;
 };

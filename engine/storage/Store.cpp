@@ -123,6 +123,7 @@ void Store::prepareLog() {
 }
 
 void Store::saveWaiting() {
+    impl_->proveLogIfStartedOver();
     if (impl_->saving == Impl::Saving::On && !impl_->unsaved.empty() &&
         std::chrono::steady_clock::now() >= impl_->nextBusyRetry) {
         impl_->commitUnsaved();

@@ -111,7 +111,8 @@ class Store {
     void prepareLog();
 
     /// Saves the values a busy file held back, if any and if the last try was a little while
-    /// ago; costs nothing otherwise. The engine calls it every frame.
+    /// ago, and writes the store's id into a log that a commit of the services' tables started
+    /// over; costs nothing otherwise. The engine calls it every frame.
     void saveWaiting();
     /// Saves every value not saved yet, waiting up to a second for a busy file. True when
     /// everything is on disk. For the end of a run and for one-shot tools.

@@ -191,6 +191,8 @@ struct Store::Impl {
     void pauseSaving(const std::string& what);
     void resumeSaving();
     void checkpointLog();
+    // Writes the id into a log that started over without it (see Database::logStartedOver).
+    void proveLogIfStartedOver();
     void prepareLog();
     void set(const std::string& key, Value value);
     const Value* find(const std::string& key, Kind kind) const;

@@ -47,7 +47,6 @@ bool Store::Impl::commitUnsaved() {
     if (batchDepth > 0) {
         return false; // The batch commits everything when it ends.
     }
-    const int pagesBefore = writer.db->pagesWritten();
     bool done = run(writer.begin);
     if (done && clearUnsaved) {
         done = run(writer.deleteAll);
@@ -84,13 +83,13 @@ bool Store::Impl::commitUnsaved() {
     clearUnsaved = false;
     foldDue = true;
     logStarted = true;
-    if (!stamp && writer.writesLog &&
-        writer.db->logPages() == writer.db->pagesWritten() - pagesBefore) {
-        // The log holds this commit alone: it started over with it, after a checkpoint made
-        // elsewhere (another copy of the game). The id follows at once, before the set
-        // returns; should the game die in between, the log is moved aside on the next start
-        // with only this unreturned commit in it.
-        logStarted = run(writer.stampId);
+    if (stamp) {
+        writer.db->logStartedOver(); // It did, with the id in it.
+    } else {
+        // Started over under a checkpoint made elsewhere (another copy of the game), the log
+        // holds no id yet. It follows before the set returns; should the game die in between,
+        // the next start moves the log aside with only this unreturned commit in it.
+        proveLogIfStartedOver();
     }
     if (writer.db->logPages() >= kLogPagesBound) {
         checkpointLog();
@@ -150,6 +149,15 @@ void Store::Impl::checkpointLog() {
     prepareLog();
 }
 
+void Store::Impl::proveLogIfStartedOver() {
+    // The game service's tables commit through the same connection, outside commitUnsaved;
+    // the engine's per-frame saveWaiting comes here for them.
+    if (saving == Saving::On && writer.writesLog && writer.db->logStartedOver()) {
+        logStarted = run(writer.stampId);
+        writer.db->logStartedOver(); // The id's own commit.
+    }
+}
+
 void Store::Impl::prepareLog() {
     // The first commit after a checkpoint starts the log over from its beginning, and SQLite
     // fsyncs the new log header then, even with synchronous=NORMAL. A no-op write made at a
@@ -157,6 +165,7 @@ void Store::Impl::prepareLog() {
     // a failure here costs nothing: the next set does the same work, or meets the same failure.
     if (saving == Saving::On && writer.writesLog && !logStarted) {
         logStarted = run(writer.stampId);
+        writer.db->logStartedOver(); // Started over with the id in it.
     }
 }
 

@@ -67,6 +67,49 @@ TEST(StoreAfterCrashTest, AReadOnlyFolderStillGivesWhatTheLogHolds) {
     }
 }
 
+// Another copy of the game folds the log in; the next commit here, a set or a row of the game
+// service's, starts the log over without the id in it. The store notices (at the set, or at
+// the next frame's saveWaiting) and writes the id, so that a crash after it still leaves a log
+// shown to be its own.
+TEST(StoreAfterCrashTest, ALogStartedOverUnderAnotherCopysFoldIsStillShownToBeOurs) {
+    for (const bool serviceFirst : {false, true}) {
+        SCOPED_TRACE(serviceFirst ? "a service's row first" : "a set first");
+        TempFolder folder, crashed;
+        ASSERT_FALSE(folder.path().empty());
+        const auto file = folder.path() / kStoreFileName;
+        auto store = Store::open(file);
+        store->setInt("early", 1);
+        ASSERT_TRUE(store->database()->exec("CREATE TABLE gameservice_scores(leaderboard TEXT,"
+                                            " score INTEGER, posted_at TEXT)"));
+        Database otherCopy;
+        ASSERT_TRUE(otherCopy.open(file));
+        std::string busy;
+        ASSERT_TRUE(otherCopy.queryText("PRAGMA wal_checkpoint(PASSIVE)", busy));
+        ASSERT_EQ(busy, "0");
+        if (serviceFirst) {
+            ASSERT_TRUE(
+                store->database()->exec("INSERT INTO gameservice_scores VALUES ('b', 7, '')"));
+            store->saveWaiting();
+        } else {
+            store->setInt("late", 2);
+        }
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::copy_file(companion(file, suffix),
+                                       companion(crashed.path() / kStoreFileName, suffix));
+        }
+        std::filesystem::remove(companion(crashed.path() / kStoreFileName, "-shm"));
+        LogCapture log;
+        auto after = Store::open(crashed.path() / kStoreFileName);
+        EXPECT_EQ(after->getInt("early"), 1);
+        EXPECT_EQ(after->getInt("late"), serviceFirst ? 0 : 2);
+        std::string scores;
+        ASSERT_TRUE(
+            after->database()->queryText("SELECT count(*) FROM gameservice_scores", scores));
+        EXPECT_EQ(scores, serviceFirst ? "1" : "0");
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+}
+
 // Leaves in `to` a -wal that an ordinary SQLite client wrote into another file: `schema` made
 // and `late` set in a log of its own. With `schema` empty the file is another store, and the
 // client's log holds no page 1, which carries the store's id.
