@@ -21,12 +21,12 @@ inline void storeFightChoices(engine::Store& store) {
     game::AutoplayBot::enabled = true;
     game::AutoplayBot::keepPlaying = false;
     namespace keys = game::keys;
-    store.setString(keys::kSound, keys::kOff);
-    store.setInt(keys::kTutorial, 1);
-    store.setString(keys::kArcadeOrNormal, keys::kNormal);
-    store.setInt(keys::kFighterChoose, 4);
-    store.setInt(keys::kFighterOponent, 12);
-    store.setInt(keys::kBackground, 7);
+    store.setString(keys::kSound.name, keys::kOff);
+    store.setInt(keys::kTutorial.name, 1);
+    store.setString(keys::kArcadeOrNormal.name, keys::kNormal);
+    store.setInt(keys::kFighterChoose.name, 4);
+    store.setInt(keys::kFighterOponent.name, 12);
+    store.setInt(keys::kBackground.name, 7);
 }
 
 inline std::unique_ptr<engine::Engine> makeFightGame(std::uint64_t seed) {

@@ -69,7 +69,8 @@ void read(const json& root, ArenaTable& out) {
         row.republican = arenaNumber(campaign[i], kRepublican, out.arenas.size(), at);
         out.campaign.push_back(row);
     }
-    for (const char* fight : keys::kFightKeys) {
+    for (const FloatKey& key : keys::kFightKeys) {
+        const char* fight = key.name;
         if (std::none_of(
                 out.campaign.begin(), out.campaign.end(),
                 [&](const ArenaTable::CampaignFight& row) { return row.fight == fight; })) {

@@ -125,8 +125,8 @@ void AutoplayBot::rangedStep() {
     releaseBlock();
     pending_ = Pending::None;
     engine::Store& store = engine().store();
-    const int level = FightTactics::rangedLevel(store.getString(keys::kArcadeOrNormal),
-                                                store.getString(keys::kFightNumber));
+    const int level = FightTactics::rangedLevel(prefs::get(store, keys::kArcadeOrNormal),
+                                                prefs::get(store, keys::kFightNumber));
     if (!FightTactics::decides(level)) {
         return;
     }
@@ -145,8 +145,8 @@ void AutoplayBot::closeRangeStep() {
     releaseBlock();
     pending_ = Pending::None;
     engine::Store& store = engine().store();
-    const int level = FightTactics::closeRangeLevel(store.getString(keys::kArcadeOrNormal),
-                                                    store.getString(keys::kFightNumber));
+    const int level = FightTactics::closeRangeLevel(prefs::get(store, keys::kArcadeOrNormal),
+                                                    prefs::get(store, keys::kFightNumber));
     if (!FightTactics::decides(level)) {
         return;
     }

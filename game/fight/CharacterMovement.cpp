@@ -54,9 +54,9 @@ void CharacterMovement::start() {
     if (legcollider) {
         legcollider->disable();
     }
-    normalOrArcade = engine().store().getString(keys::kArcadeOrNormal);
+    normalOrArcade = prefs::get(engine().store(), keys::kArcadeOrNormal);
     if (normalOrArcade == keys::kArcade) {
-        fightNumber = engine().store().getString(keys::kFightNumber);
+        fightNumber = prefs::get(engine().store(), keys::kFightNumber);
     }
     if (object().name() == "Fenstrom(Clone)") {
         setShown(FenstromWep, false);

@@ -124,7 +124,7 @@ void CharacterMovement::closeIn() {
 
 void CharacterMovement::AiFistOrLegAttack() {
     // Read afresh every time, so the ranged level follows it too.
-    fightNumber = engine().store().getString(keys::kFightNumber);
+    fightNumber = prefs::get(engine().store(), keys::kFightNumber);
     AiStartFistOrLeg += engine().time().deltaTime;
     if (AiStartFistOrLeg < AiAttackFistOrLegTime) {
         return;

@@ -121,8 +121,8 @@ void FightStats::showCampaign(bool won) {
     if (engine::Text* label = nextCaption.get()) {
         label->text = won ? nextText : rematchText;
     }
-    const std::string fightKey = store.getString(keys::kFightNumber);
-    const std::string party = store.getString(keys::kParty);
+    const std::string fightKey = prefs::get(store, keys::kFightNumber);
+    const std::string party = prefs::get(store, keys::kParty);
     // Every fight of the ladder has an opponent: none means the stored key is no fight's.
     const bool onLadder = MatchChoice::campaignOpponent(fightKey, party, false) >= 0;
     const int opponent = MatchChoice::campaignOpponent(fightKey, party, won);

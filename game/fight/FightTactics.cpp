@@ -80,7 +80,7 @@ bool validFace(int face) {
 
 int campaignLevel(const std::string& fightNumber) {
     for (int i = 0; i < 9; ++i) {
-        if (fightNumber == keys::kFightKeys[i]) {
+        if (fightNumber == keys::kFightKeys[i].name) {
             return i / 3;
         }
     }

@@ -46,7 +46,7 @@ void GameManager::start() {
     fightui::setShown(pausetext, false);
     fightui::setShown(arcademenubtn, false);
 
-    ArcadeOrNormal = store.getString(keys::kArcadeOrNormal);
+    ArcadeOrNormal = prefs::get(store, keys::kArcadeOrNormal);
     winner = "none";
     if (!MatchChoice::knownMode(store)) {
         // Only the menus write the mode; a scene opened straight from the command line (or a
@@ -151,13 +151,12 @@ void GameManager::decideEnd() {
 
     if (ArcadeOrNormal == keys::kArcade) {
         engine::Store& store = engine().store();
-        const std::string fightKey = store.getString(keys::kFightNumber);
+        const FloatKey* fightKey = keys::fightKey(prefs::get(store, keys::kFightNumber));
         const float time = playerLost ? 0.0f : t;
         // Only a fight key takes a time, and only a change is written: this runs every frame
         // while the closing lines play, and each write is committed to disk.
-        if (keys::isFightKey(fightKey) &&
-            (!store.hasKey(fightKey) || store.getFloat(fightKey) != time)) {
-            store.setFloat(fightKey, time);
+        if (fightKey && (!prefs::has(store, *fightKey) || prefs::get(store, *fightKey) != time)) {
+            prefs::set(store, *fightKey, time);
         }
     }
 

@@ -13,22 +13,22 @@
 namespace game {
 
 bool MatchChoice::knownMode(const engine::Store& store) {
-    const std::string mode = store.getString(keys::kArcadeOrNormal);
+    const std::string mode = prefs::get(store, keys::kArcadeOrNormal);
     return mode == keys::kArcade || mode == keys::kNormal;
 }
 
 MatchChoice MatchChoice::read(const engine::Store& store) {
     MatchChoice c;
-    c.campaign = store.getString(keys::kArcadeOrNormal) == keys::kArcade;
+    c.campaign = prefs::get(store, keys::kArcadeOrNormal) == keys::kArcade;
     c.fighterKey = c.campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose;
     c.opponentKey = c.campaign ? keys::kArcadeOponent : keys::kFighterOponent;
-    c.fighter = store.getInt(c.fighterKey);
-    c.opponent = store.getInt(c.opponentKey);
+    c.fighter = prefs::get(store, c.fighterKey);
+    c.opponent = prefs::get(store, c.opponentKey);
     if (c.campaign) {
-        c.party = store.getString(keys::kParty);
-        c.fightKey = store.getString(keys::kFightNumber);
+        c.party = prefs::get(store, keys::kParty);
+        c.fightKey = prefs::get(store, keys::kFightNumber);
     } else {
-        c.background = store.getInt(keys::kBackground);
+        c.background = prefs::get(store, keys::kBackground);
     }
     return c;
 }
@@ -50,8 +50,9 @@ MatchChoice::Entries MatchChoice::entries(const engine::Assets& assets, std::siz
                                           std::size_t portraits, std::size_t specialIcons,
                                           std::size_t backgrounds) const {
     Entries e;
-    e.mine = fightui::listIndex(fighter, std::min({fighters, portraits, specialIcons}), fighterKey);
-    e.theirs = fightui::listIndex(opponent, std::min(fighters, portraits), opponentKey);
+    e.mine =
+        fightui::listIndex(fighter, std::min({fighters, portraits, specialIcons}), fighterKey.name);
+    e.theirs = fightui::listIndex(opponent, std::min(fighters, portraits), opponentKey.name);
     e.arena = fightui::listIndex(arena(assets), backgrounds, "background");
     return e;
 }
@@ -63,7 +64,7 @@ int MatchChoice::voiceIndex(int stored, const engine::Assets& assets) {
 int MatchChoice::campaignOpponent(const std::string& fightKey, const std::string& party, bool won) {
     int at = -1;
     for (std::size_t i = 0; i < ArcadeManager::kFights; ++i) {
-        if (fightKey == keys::kFightKeys[i]) {
+        if (fightKey == keys::kFightKeys[i].name) {
             at = static_cast<int>(i);
         }
     }

@@ -4,6 +4,8 @@
 // pick) reads the same choices, so a fight never needs a file the plan left out.
 #pragma once
 
+#include "game/shell/PrefKeys.h"
+
 #include <cstddef>
 #include <string>
 
@@ -15,14 +17,14 @@ class Store;
 namespace game {
 
 struct MatchChoice {
-    bool campaign = false;        ///< a campaign fight; any other stored mode is a free fight
-    const char* fighterKey = "";  ///< the key the player's fighter is stored under
-    const char* opponentKey = ""; ///< the key the computer's fighter is stored under
-    int fighter = 0;              ///< stored roster index of the player's fighter, unchecked
-    int opponent = 0;             ///< stored roster index of the computer's, unchecked
-    std::string party;            ///< campaign only
-    std::string fightKey;         ///< campaign only: the fight's stored key ("FightOne")
-    int background = 0;           ///< free fight only: the stored background number
+    bool campaign = false; ///< a campaign fight; any other stored mode is a free fight
+    IntKey fighterKey = keys::kFighterChoose;   ///< the key the player's fighter is stored under
+    IntKey opponentKey = keys::kFighterOponent; ///< the key the computer's fighter is stored under
+    int fighter = 0;      ///< stored roster index of the player's fighter, unchecked
+    int opponent = 0;     ///< stored roster index of the computer's, unchecked
+    std::string party;    ///< campaign only
+    std::string fightKey; ///< campaign only: the fight's stored key ("FightOne")
+    int background = 0;   ///< free fight only: the stored background number
 
     /// Reads the store. A mode neither campaign nor free fight (a scene opened straight from
     /// the command line, a store without the key) is a free fight.

@@ -32,11 +32,12 @@ void TutorialManager::awake() {
     volume = soundSetting(store);
 
     // Only the campaign's first fight teaches, and only until the tutorial was once finished.
-    if (store.getString(keys::kArcadeOrNormal) != keys::kArcade ||
-        store.getString(keys::kFightNumber) != keys::kFightKeys[0]) {
+    if (prefs::get(store, keys::kArcadeOrNormal) != keys::kArcade ||
+        prefs::get(store, keys::kFightNumber) != keys::kFightKeys[0].name) {
         tutorialCompleted = true;
     } else {
-        tutorialCompleted = store.hasKey(keys::kTutorial) && store.getInt(keys::kTutorial) == 1;
+        tutorialCompleted =
+            prefs::has(store, keys::kTutorial) && prefs::get(store, keys::kTutorial) == 1;
     }
     if (tutorialCompleted) {
         return;
@@ -112,7 +113,7 @@ void TutorialManager::finishTutorial() {
         }
     }
     hideScreens();
-    engine().store().setInt(keys::kTutorial, 1);
+    prefs::set(engine().store(), keys::kTutorial, 1);
 }
 
 void TutorialManager::hideScreens() {

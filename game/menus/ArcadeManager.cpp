@@ -27,8 +27,8 @@ void ArcadeManager::awake() {
 
 void ArcadeManager::start() {
     engine::Store& store = engine().store();
-    const int fighter = store.getInt(keys::kArcadeFighterChoose);
-    party = store.getString(keys::kParty);
+    const int fighter = prefs::get(store, keys::kArcadeFighterChoose);
+    party = prefs::get(store, keys::kParty);
     if (presidential) {
         presidential->sprite =
             pictureAt(presidentialImages, democratic() ? 0 : 1, "presidentialImages");
@@ -91,17 +91,17 @@ void ArcadeManager::ResetYES() {
     // All or nothing: a half-reset campaign (fight one lost, the rest still won) is no state
     // the map can be in.
     const engine::Store::Batch batch(store);
-    for (const char* key : keys::kFightKeys) {
-        if (store.hasKey(key)) {
-            store.setFloat(key, 0.0f); // a missing key stays missing
+    for (const FloatKey& key : keys::kFightKeys) {
+        if (prefs::has(store, key)) {
+            prefs::set(store, key, 0.0f); // a missing key stays missing
         }
     }
-    store.setInt(keys::kArcadeChosen, 0);
-    store.setInt(keys::kCampaignComplete, 0);
-    store.setString(keys::kArcadeOrNormal, keys::kArcade);
-    store.setInt(keys::kFirstCampaignScreen, 0);
-    for (const char* key : kScreenKeys) {
-        store.setInt(key, 0);
+    prefs::set(store, keys::kArcadeChosen, 0);
+    prefs::set(store, keys::kCampaignComplete, 0);
+    prefs::set(store, keys::kArcadeOrNormal, keys::kArcade);
+    prefs::set(store, keys::kFirstCampaignScreen, 0);
+    for (const IntKey& key : keys::kScreenKeys) {
+        prefs::set(store, key, 0);
     }
     engine().loadScene(scenes::kFirstScene);
 }
@@ -111,7 +111,7 @@ void ArcadeManager::MenuBtn() {
 }
 
 void ArcadeManager::PanelMenuBtn() {
-    engine().store().setInt(keys::kCampaignComplete, 1);
+    prefs::set(engine().store(), keys::kCampaignComplete, 1);
     engine().loadScene(scenes::kFirstScene);
 }
 

@@ -34,8 +34,6 @@ class ArcadeManager : public engine::Component {
     /// "Democratic" player meets "Republican" fighters and the other way round.
     static constexpr int kDemocraticOpponents[kFights] = {11, 16, 12, 13, 9, 15, 17, 14, 10};
     static constexpr int kRepublicanOpponents[kFights] = {6, 0, 8, 7, 2, 3, 4, 1, 5};
-    /// The keys holding 1 once the first, second or third campaign screen is dismissed.
-    static constexpr const char* kScreenKeys[3] = {"FirstScreen", "SecondScreen", "ThirdScreen"};
 
     /// The nine ladder buttons, fights one to nine. Each object is named after its fight key
     /// ("FightOne" … "FightNine"); its second child is the won mark, hidden in the scene.

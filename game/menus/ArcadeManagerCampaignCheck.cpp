@@ -28,8 +28,8 @@ void show(const engine::Link<engine::Object>& object, bool shown) {
 }
 
 /// Whether the campaign screen under `key` is still to be shown: anything but 1 counts.
-bool screenPending(const engine::Store& store, const char* key) {
-    return !store.hasKey(key) || store.getInt(key) != 1;
+bool screenPending(const engine::Store& store, IntKey key) {
+    return !prefs::has(store, key) || prefs::get(store, key) != 1;
 }
 
 /// Seconds to whole milliseconds, truncated toward zero; totals no 32-bit score can hold
@@ -65,16 +65,16 @@ void ArcadeManager::completedCampaign() {
     const float total = TotalTime();
     // A longer total replaces a shorter one, never the reverse: the record is the first
     // completion's time until a slower one comes along.
-    if (!store.hasKey(keys::kBestScore) || total > store.getFloat(keys::kBestScore)) {
-        store.setFloat(keys::kBestScore, total);
+    if (!prefs::has(store, keys::kBestScore) || total > prefs::get(store, keys::kBestScore)) {
+        prefs::set(store, keys::kBestScore, total);
         postRecord(total);
     }
 
     if (completeCampaignPanel) {
-        const bool acknowledged =
-            store.hasKey(keys::kCampaignComplete) && store.getInt(keys::kCampaignComplete) == 1;
-        const bool armed =
-            !store.hasKey(keys::kCampaignComplete) || store.getInt(keys::kCampaignComplete) == 0;
+        const bool acknowledged = prefs::has(store, keys::kCampaignComplete) &&
+                                  prefs::get(store, keys::kCampaignComplete) == 1;
+        const bool armed = !prefs::has(store, keys::kCampaignComplete) ||
+                           prefs::get(store, keys::kCampaignComplete) == 0;
         if (armed || acknowledged) {
             completeCampaignPanel->sprite =
                 pictureAt(finishCampaignSprites, democratic() ? 0 : 1, "finishCampaignSprites");
@@ -105,16 +105,16 @@ void ArcadeManager::campaignUnderWay() {
     show(restartbtn, false);
     engine::Store& store = engine().store();
     // Entered from the intro screen, whose music plays on: the map starts none of its own.
-    if (soundOn() && store.getInt(keys::kFirstCampaignScreen) == 0) {
+    if (soundOn() && prefs::get(store, keys::kFirstCampaignScreen) == 0) {
         GameUtils::playSoundBackGround(normal, audio());
     }
-    if (fightnumber == keys::kFightKeys[0] && setFirstScreen()) {
-        showScreen(firstScreen.get(), 0, kScreenKeys[0]);
-    } else if (fightnumber == keys::kFightKeys[4] && setSecondScreen()) {
-        showScreen(secondScreen.get(), 1, kScreenKeys[1]);
+    if (fightnumber == keys::kFightKeys[0].name && setFirstScreen()) {
+        showScreen(firstScreen.get(), 0, keys::kScreenKeys[0].name);
+    } else if (fightnumber == keys::kFightKeys[4].name && setSecondScreen()) {
+        showScreen(secondScreen.get(), 1, keys::kScreenKeys[1].name);
         PlayServices::unlockHouseOfRepresentative();
-    } else if (fightnumber == keys::kFightKeys[8] && setThirdScreen()) {
-        showScreen(thirdScreen.get(), 2, kScreenKeys[2]);
+    } else if (fightnumber == keys::kFightKeys[8].name && setThirdScreen()) {
+        showScreen(thirdScreen.get(), 2, keys::kScreenKeys[2].name);
         PlayServices::unlockSenate();
     }
 }
@@ -129,25 +129,28 @@ void ArcadeManager::showScreen(engine::Image* screen, std::size_t picture, const
 }
 
 bool ArcadeManager::setFirstScreen() const {
-    return screenPending(engine().store(), kScreenKeys[0]);
+    return screenPending(engine().store(), keys::kScreenKeys[0]);
 }
 
 bool ArcadeManager::setSecondScreen() const {
-    return screenPending(engine().store(), kScreenKeys[1]);
+    return screenPending(engine().store(), keys::kScreenKeys[1]);
 }
 
 bool ArcadeManager::setThirdScreen() const {
-    return screenPending(engine().store(), kScreenKeys[2]);
+    return screenPending(engine().store(), keys::kScreenKeys[2]);
 }
 
 void ArcadeManager::onClickedScreenButton() {
     if (activeScreen.empty()) {
         return;
     }
-    engine().store().setInt(activeScreen, 1);
     engine::Image* screens[] = {firstScreen.get(), secondScreen.get(), thirdScreen.get()};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (activeScreen == kScreenKeys[i] && screens[i]) {
+        if (activeScreen != keys::kScreenKeys[i].name) {
+            continue;
+        }
+        prefs::set(engine().store(), keys::kScreenKeys[i], 1);
+        if (screens[i]) {
             screens[i]->object().setActive(false);
         }
     }

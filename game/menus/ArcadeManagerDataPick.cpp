@@ -13,9 +13,9 @@ nlohmann::json ArcadeManagerDataPick::pick(const nlohmann::json& data, const eng
     // The same rules as the map's set-up: "Democratic" is one party, anything else the other
     // for the emblem, the screens and the completion picture; only the two parties have a
     // ladder.
-    const std::string party = store.getString(keys::kParty);
+    const std::string party = prefs::get(store, keys::kParty);
     const bool democratic = party == kDemocratic;
-    std::vector<int> portraits = {store.getInt(keys::kArcadeFighterChoose)};
+    std::vector<int> portraits = {prefs::get(store, keys::kArcadeFighterChoose)};
     if (party == kDemocratic || party == kRepublican) {
         const int* ladder =
             democratic ? ArcadeManager::kDemocraticOpponents : ArcadeManager::kRepublicanOpponents;

@@ -19,8 +19,8 @@ float ArcadeManager::improvedButtonEnableOrDisable() {
     const engine::Store& store = engine().store();
     float sum = 0.0f;
     for (std::size_t i = 0; i < kFights; ++i) {
-        const char* key = keys::kFightKeys[i];
-        const bool won = store.hasKey(key) && store.getFloat(key) > 0.0f;
+        const FloatKey key = keys::kFightKeys[i];
+        const bool won = prefs::has(store, key) && prefs::get(store, key) > 0.0f;
         if (!won) {
             if (i < arrows.size() && arrows[i]) {
                 arrows[i]->setActive(true);
@@ -28,7 +28,7 @@ float ArcadeManager::improvedButtonEnableOrDisable() {
                 engine::logWarning("ArcadeManager: no arrow at ladder position " +
                                    std::to_string(i));
             }
-            fightnumber = key;
+            fightnumber = key.name;
             return sum; // the fights after the first one not won are not looked at
         }
         engine::Object* button = i < buttons.size() && buttons[i] ? &buttons[i]->object() : nullptr;
@@ -38,7 +38,7 @@ float ArcadeManager::improvedButtonEnableOrDisable() {
             engine::logWarning("ArcadeManager: no won mark on the ladder button at position " +
                                std::to_string(i));
         }
-        sum += store.getFloat(key);
+        sum += prefs::get(store, key);
     }
     fightnumber = keys::kComplete;
     return sum;
@@ -47,8 +47,8 @@ float ArcadeManager::improvedButtonEnableOrDisable() {
 float ArcadeManager::TotalTime() const {
     const engine::Store& store = engine().store();
     float total = 0.0f;
-    for (const char* key : keys::kFightKeys) {
-        total += store.getFloat(key);
+    for (const FloatKey& key : keys::kFightKeys) {
+        total += prefs::get(store, key);
     }
     return total;
 }
@@ -56,7 +56,7 @@ float ArcadeManager::TotalTime() const {
 void ArcadeManager::improvedPlayArcadeButton() {
     engine::Store& store = engine().store();
     const engine::Store::Batch batch(store);
-    store.setString(keys::kFightNumber, fightnumber);
+    prefs::set(store, keys::kFightNumber, fightnumber);
     if (loadingText) {
         loadingText->setActive(true);
     }
@@ -72,12 +72,12 @@ void ArcadeManager::improvedPlayArcadeButton() {
         }
     }
     if (const auto index = Roster::of(engine().assets()).ladderIndexOfName(fightoponent)) {
-        store.setInt(keys::kArcadeOponent, *index);
-        store.setInt(keys::kFirstCampaignScreen, 0);
+        prefs::set(store, keys::kArcadeOponent, *index);
+        prefs::set(store, keys::kFirstCampaignScreen, 0);
     }
     // Whatever road led here, the fight started from the map is the campaign's: a mode left
     // at a free fight's would play the free fight's fighters and never store the win.
-    store.setString(keys::kArcadeOrNormal, keys::kArcade);
+    prefs::set(store, keys::kArcadeOrNormal, keys::kArcade);
     engine().loadScene(scenes::kGameScene);
 }
 

@@ -32,7 +32,7 @@ bool CampaignFighterManager::democratic() const {
 }
 
 void CampaignFighterManager::start() {
-    democraticOrRepublican = engine().store().getString(keys::kParty);
+    democraticOrRepublican = prefs::get(engine().store(), keys::kParty);
     if (democratic()) {
         setupDemocraticButtons();
     } else {
@@ -97,9 +97,9 @@ void CampaignFighterManager::playBtn() {
     }
     engine::Store& store = engine().store();
     const engine::Store::Batch batch(store);
-    store.setInt(keys::kArcadeChosen, 1);
-    store.setInt(keys::kFirstCampaignScreen, 0);
-    store.setInt(keys::kArcadeFighterChoose, *rosterIndex);
+    prefs::set(store, keys::kArcadeChosen, 1);
+    prefs::set(store, keys::kFirstCampaignScreen, 0);
+    prefs::set(store, keys::kArcadeFighterChoose, *rosterIndex);
     engine().loadScene(scenes::kArcadeScene);
 }
 

@@ -21,11 +21,11 @@ void ChooseBackgroundManager::start() {
 }
 
 void ChooseBackgroundManager::showPreview(std::vector<engine::Link<engine::Object>>& previews,
-                                          const char* key, const char* role) {
-    const int index = engine().store().getInt(key);
+                                          IntKey key, const char* role) {
+    const int index = prefs::get(engine().store(), key);
     if (index < 0 || index >= static_cast<int>(previews.size())) {
         engine::logWarning(std::string("ChooseBackgroundManager: no ") + role +
-                           " preview for stored " + key + " " + std::to_string(index));
+                           " preview for stored " + key.name + " " + std::to_string(index));
         return;
     }
     if (previews[index]) {
@@ -69,8 +69,8 @@ void ChooseBackgroundManager::playbtn() {
 }
 
 void ChooseBackgroundManager::startFight() {
-    if (engine().store().getString(keys::kArcadeOrNormal) == keys::kNormal) {
-        engine().store().setInt(keys::kBackground, x);
+    if (prefs::get(engine().store(), keys::kArcadeOrNormal) == keys::kNormal) {
+        prefs::set(engine().store(), keys::kBackground, x);
     }
     engine().loadScene(scenes::kGameScene);
 }

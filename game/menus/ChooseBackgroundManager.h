@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
+#include "game/shell/PrefTable.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ class ChooseBackgroundManager : public engine::Component {
     void startFight();
     void showBackground();
     /// Shows the preview at a stored roster index; logs and shows none when out of the list.
-    void showPreview(std::vector<engine::Link<engine::Object>>& previews, const char* key,
+    void showPreview(std::vector<engine::Link<engine::Object>>& previews, IntKey key,
                      const char* role);
 
     int x = 0;

@@ -21,7 +21,7 @@ void ChooseCharacter::start() {
     if (nextBtn) {
         nextBtn->interactable = false;
     }
-    arcadeornormal = engine().store().getString(keys::kArcadeOrNormal);
+    arcadeornormal = prefs::get(engine().store(), keys::kArcadeOrNormal);
 }
 
 void ChooseCharacter::update() {
@@ -48,7 +48,7 @@ void ChooseCharacter::PlayBtn() {
         return;
     }
     if (arcadeornormal == keys::kNormal) {
-        engine().store().setInt(keys::kFighterChoose, x);
+        prefs::set(engine().store(), keys::kFighterChoose, x);
     }
     engine().loadScene(scenes::kChooseOponent);
 }

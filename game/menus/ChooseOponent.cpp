@@ -18,9 +18,9 @@ void ChooseOponent::start() {
     for (std::size_t i = 0; i < object().childCount(); ++i) {
         objects.emplace_back(object().child(i));
     }
-    arcadeOrNormal = engine().store().getString(keys::kArcadeOrNormal);
+    arcadeOrNormal = prefs::get(engine().store(), keys::kArcadeOrNormal);
     if (arcadeOrNormal == keys::kNormal) {
-        m = engine().store().getInt(keys::kFighterChoose);
+        m = prefs::get(engine().store(), keys::kFighterChoose);
         engine::Object* button =
             m >= 0 && m < static_cast<int>(buttons.size()) ? buttons[m].get() : nullptr;
         if (button && button->childCount() > 0) {
@@ -61,7 +61,7 @@ void ChooseOponent::PlayBtn() {
     if (x == -1 || arcadeOrNormal != keys::kNormal) {
         return;
     }
-    engine().store().setInt(keys::kFighterOponent, x);
+    prefs::set(engine().store(), keys::kFighterOponent, x);
     engine().loadScene(scenes::kChooseBackground);
 }
 

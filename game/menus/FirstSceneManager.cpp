@@ -32,7 +32,7 @@ void FirstSceneManager::start() {
     }
     onevsoneenabletext = false;
     engine::Store& store = engine().store();
-    arcadeChosenBool = store.hasKey(keys::kArcadeChosen) && store.getInt(keys::kArcadeChosen) != 0;
+    arcadeChosenBool = prefs::has(store, keys::kArcadeChosen) && prefs::get(store, keys::kArcadeChosen) != 0;
 }
 
 void FirstSceneManager::update() {
@@ -64,19 +64,19 @@ void FirstSceneManager::ArcadeBtn() {
     }
     engine::Store& store = engine().store();
     const engine::Store::Batch batch(store);
-    store.setString(keys::kArcadeOrNormal, keys::kArcade);
+    prefs::set(store, keys::kArcadeOrNormal, keys::kArcade);
     // The load takes effect at the end of the frame, so the write below still reaches the map.
     engine().loadScene(scenes::kArcadeScene);
-    store.setInt(keys::kFirstCampaignScreen, 0);
+    prefs::set(store, keys::kFirstCampaignScreen, 0);
     show(loadingText, true);
 }
 
 void FirstSceneManager::chosenParty(std::string party) {
     engine::Store& store = engine().store();
     const engine::Store::Batch batch(store);
-    store.setString(keys::kArcadeOrNormal, keys::kArcade);
-    store.setInt(keys::kFirstCampaignScreen, 0);
-    store.setString(keys::kParty, party);
+    prefs::set(store, keys::kArcadeOrNormal, keys::kArcade);
+    prefs::set(store, keys::kFirstCampaignScreen, 0);
+    prefs::set(store, keys::kParty, party);
     engine().loadScene(scenes::kChooseCampaignFighter);
 }
 
@@ -87,7 +87,7 @@ void FirstSceneManager::closeChoosePartyPanel() {
 void FirstSceneManager::OneVsOneBTN() {
     engine::Store& store = engine().store();
     if (freeFightOpen(store)) {
-        store.setString(keys::kArcadeOrNormal, keys::kNormal);
+        prefs::set(store, keys::kArcadeOrNormal, keys::kNormal);
         engine().loadScene(scenes::kChooseACharacter);
         return;
     }

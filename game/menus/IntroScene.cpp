@@ -21,11 +21,11 @@ constexpr int kAlternateFighter = 14;
 engine::Link<IntroScene> IntroScene::instance;
 
 bool IntroScene::alternateFor(const engine::Store& store) {
-    return store.getInt(keys::kArcadeFighterChoose) == kAlternateFighter;
+    return prefs::get(store, keys::kArcadeFighterChoose) == kAlternateFighter;
 }
 
 bool IntroScene::plainMusicFor(const engine::Store& store) {
-    return !store.hasKey(keys::kSound) || !alternateFor(store);
+    return !prefs::has(store, keys::kSound) || !alternateFor(store);
 }
 
 bool IntroScene::alternate() const {
@@ -50,7 +50,7 @@ void IntroScene::awake() {
     }
     engine::Store& store = engine().store();
     // Nothing stored yet plays the plain intro music, whatever the fighter (chosenClip).
-    if (!store.hasKey(keys::kSound) || store.getString(keys::kSound) == keys::kOn) {
+    if (!prefs::has(store, keys::kSound) || prefs::get(store, keys::kSound) == keys::kOn) {
         GameUtils::playSoundBackGround(chosenClip(), audio());
     }
 }
@@ -74,14 +74,14 @@ void IntroScene::update() {
         world().destroy(object());
     }
     engine::Store& store = engine().store();
-    if (!store.hasKey(keys::kSound)) {
+    if (!prefs::has(store, keys::kSound)) {
         return;
     }
     engine::AudioSource* player = audio();
     if (!player) {
         return;
     }
-    const std::string setting = store.getString(keys::kSound);
+    const std::string setting = prefs::get(store, keys::kSound);
     if (setting == keys::kOff) {
         if (player->isPlaying()) {
             player->stop();
@@ -100,11 +100,11 @@ void IntroScene::update() {
 void IntroScene::IntroButton() {
     engine::Store& store = engine().store();
     const engine::Store::Batch batch(store);
-    store.setInt(keys::kArcadeChosen, 1);
-    store.setInt(keys::kFirstCampaignScreen, 1);
+    prefs::set(store, keys::kArcadeChosen, 1);
+    prefs::set(store, keys::kFirstCampaignScreen, 1);
     // The mode may still be a free fight's from the last run: the map's fight must be the
     // campaign's, or its win is never stored.
-    store.setString(keys::kArcadeOrNormal, keys::kArcade);
+    prefs::set(store, keys::kArcadeOrNormal, keys::kArcade);
     engine().loadScene(scenes::kArcadeScene);
 }
 

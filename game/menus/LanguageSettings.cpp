@@ -6,10 +6,10 @@
 namespace game {
 
 std::int32_t LanguageSettings::langCheck(engine::Store& store) {
-    if (store.hasKey(keys::kLang)) {
-        return store.getInt(keys::kLang);
+    if (prefs::has(store, keys::kLang)) {
+        return prefs::get(store, keys::kLang);
     }
-    store.setInt(keys::kLang, 0);
+    prefs::set(store, keys::kLang, 0);
     return 0;
 }
 

@@ -4,13 +4,14 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
+#include "game/shell/PrefTable.h"
 
 namespace game {
 
 int OptionChoice::chosen() const {
-    const engine::Store& store = engine().store();
-    const int step = store.hasKey(key) ? store.getInt(key) : missing;
-    return step >= 0 && static_cast<std::size_t>(step) < choices.size() ? step : missing;
+    const IntKey stored = intKeyNamed(key);
+    const int step = prefs::get(engine().store(), stored);
+    return step >= 0 && static_cast<std::size_t>(step) < choices.size() ? step : stored.missing;
 }
 
 void OptionChoice::Choose(int step) {
@@ -18,7 +19,7 @@ void OptionChoice::Choose(int step) {
         engine::logWarning("settings: " + key + " has no step " + std::to_string(step));
         return;
     }
-    engine().store().setInt(key, step);
+    prefs::set(engine().store(), intKeyNamed(key), step);
     show();
 }
 
@@ -33,11 +34,17 @@ void OptionChoice::show() {
 
 void OptionChoice::reflect(engine::TypeBuilder<OptionChoice> t) {
     t.field("key", &OptionChoice::key)
-        .field("missing", &OptionChoice::missing)
         .field("choices", &OptionChoice::choices)
         .field("chosenColor", &OptionChoice::chosenColor)
         .field("otherColor", &OptionChoice::otherColor)
-        .method("Choose", &OptionChoice::Choose);
+        .method("Choose", &OptionChoice::Choose)
+        .check(&OptionChoice::checkKey);
+}
+
+bool OptionChoice::checkKey(const engine::Component& c, const engine::Assets&, std::string& at,
+                            std::string& what) {
+    at = "key";
+    return checkPrefName(static_cast<const OptionChoice&>(c).key, PrefKind::Int, what);
 }
 
 } // namespace game

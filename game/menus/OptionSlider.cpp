@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "game/shell/PrefTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,10 @@
 namespace game {
 
 float OptionSlider::value() const {
-    const engine::Store& store = engine().store();
-    const float v = store.hasKey(key) ? store.getFloat(key) : missing;
-    return std::isnan(v) ? missing : std::clamp(v, least, 1.0f);
+    // Missing reads as the key table's value.
+    const FloatKey stored = floatKeyNamed(key);
+    const float v = prefs::get(engine().store(), stored);
+    return std::isnan(v) ? stored.missing : std::clamp(v, least, 1.0f);
 }
 
 void OptionSlider::slideTo(const engine::PointerEvent& event) {
@@ -46,8 +48,9 @@ void OptionSlider::set(float v) {
         v = std::round(v / step) * step;
     }
     v = std::clamp(v, least, 1.0f);
-    if (std::fabs(v - value()) > 1e-4f || !engine().store().hasKey(key)) {
-        engine().store().setFloat(key, v);
+    const FloatKey stored = floatKeyNamed(key);
+    if (std::fabs(v - value()) > 1e-4f || !prefs::has(engine().store(), stored)) {
+        prefs::set(engine().store(), stored, v);
     }
     show(v);
 }
@@ -69,11 +72,17 @@ void OptionSlider::show(float v) {
 void OptionSlider::reflect(engine::TypeBuilder<OptionSlider> t) {
     t.field("key", &OptionSlider::key)
         .field("least", &OptionSlider::least)
-        .field("missing", &OptionSlider::missing)
         .field("step", &OptionSlider::step)
         .field("fill", &OptionSlider::fill)
         .field("knob", &OptionSlider::knob)
-        .field("readout", &OptionSlider::readout);
+        .field("readout", &OptionSlider::readout)
+        .check(&OptionSlider::checkKey);
+}
+
+bool OptionSlider::checkKey(const engine::Component& c, const engine::Assets&, std::string& at,
+                            std::string& what) {
+    at = "key";
+    return checkPrefName(static_cast<const OptionSlider&>(c).key, PrefKind::Float, what);
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include <string>
 
 namespace engine {
+class Assets;
 class Image;
 class RectTransform;
 class Text;
@@ -25,9 +26,8 @@ class OptionSlider : public engine::Component,
                      public engine::PointerReceiver,
                      public engine::FocusAdjustable {
   public:
-    std::string key;                          ///< the stored option (a float)
+    std::string key;                          ///< the stored option (a float of the key table)
     float least = 0.0f;                       ///< the lowest value the slider gives
-    float missing = 1.0f;                     ///< the value shown while the key is missing
     float step = 0.05f;                       ///< values are stored in these steps
     engine::Link<engine::Image> fill;         ///< a horizontal fill over the track
     engine::Link<engine::RectTransform> knob; ///< moved along the track
@@ -44,6 +44,8 @@ class OptionSlider : public engine::Component,
     float value() const;
 
     static void reflect(engine::TypeBuilder<OptionSlider> t);
+    static bool checkKey(const engine::Component& c, const engine::Assets& assets, std::string& at,
+                         std::string& what);
 
   private:
     void slideTo(const engine::PointerEvent& event);

@@ -9,14 +9,15 @@
 #include <vector>
 
 namespace engine {
+class Assets;
 struct Sprite;
-}
+} // namespace engine
 
 namespace game {
 
 class OptionSwitch : public engine::Component {
   public:
-    std::string key;                            ///< the stored option
+    std::string key;                            ///< the stored option (an int of the key table)
     std::vector<const engine::Sprite*> sprites; ///< entry 0: on, entry 1: off
 
     void start() override { show(); }
@@ -25,6 +26,8 @@ class OptionSwitch : public engine::Component {
     bool isOn() const;
 
     static void reflect(engine::TypeBuilder<OptionSwitch> t);
+    static bool checkKey(const engine::Component& c, const engine::Assets& assets, std::string& at,
+                         std::string& what);
 
   private:
     void show();

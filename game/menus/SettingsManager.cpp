@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kZorbatun = "Zorbatun";
 constexpr std::size_t kOnPicture = 0;
 constexpr std::size_t kOffPicture = 1;
 
@@ -29,7 +28,7 @@ void SettingsManager::showPicture(engine::Image* button, std::size_t entry) {
     }
 }
 
-void SettingsManager::showState(const char* key, engine::Image* button) {
+void SettingsManager::showState(TextKey key, engine::Image* button) {
     switch (readSwitch(engine().store(), key)) {
     case Switch::On:
         showPicture(button, kOnPicture);
@@ -42,15 +41,15 @@ void SettingsManager::showState(const char* key, engine::Image* button) {
     }
 }
 
-void SettingsManager::toggle(const char* key, engine::Image* button) {
+void SettingsManager::toggle(TextKey key, engine::Image* button) {
     engine::Store& store = engine().store();
     switch (readSwitch(store, key)) {
     case Switch::On:
-        store.setString(key, keys::kOff);
+        prefs::set(store, key, keys::kOff);
         showPicture(button, kOffPicture);
         break;
     case Switch::Off:
-        store.setString(key, keys::kOn);
+        prefs::set(store, key, keys::kOn);
         showPicture(button, kOnPicture);
         break;
     case Switch::Neither: {
@@ -58,10 +57,10 @@ void SettingsManager::toggle(const char* key, engine::Image* button) {
         // fight already plays such a value as off, so a press turns it on: doing nothing would
         // leave the player no way back to sound from the game.
         // A number reads as the empty string here.
-        const std::string held = store.getString(key);
-        store.setString(key, keys::kOn);
+        const std::string held = prefs::get(store, key);
+        prefs::set(store, key, keys::kOn);
         showPicture(button, kOnPicture);
-        engine::logWarning(std::string("settings: '") + key + "' held '" + held +
+        engine::logWarning(std::string("settings: '") + key.name + "' held '" + held +
                            "', neither ON nor OFF; the switch now stores ON");
         break;
     }
@@ -89,11 +88,11 @@ void SettingsManager::MenuBtn() {
 }
 
 void SettingsManager::lockZorbatun() {
-    engine().store().setString(kZorbatun, "NO");
+    prefs::set(engine().store(), keys::kZorbatun, "NO");
 }
 
 void SettingsManager::unlockZorbatun() {
-    engine().store().setString(kZorbatun, "YES");
+    prefs::set(engine().store(), keys::kZorbatun, "YES");
 }
 
 void SettingsManager::reflect(engine::TypeBuilder<SettingsManager> t) {

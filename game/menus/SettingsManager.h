@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
+#include "game/shell/PrefTable.h"
 
 #include <string>
 #include <vector>
@@ -40,9 +41,9 @@ class SettingsManager : public engine::Component {
   private:
     /// Puts the picture of the stored state on a switch; a value that is neither "ON" nor
     /// "OFF" leaves the scene's picture.
-    void showState(const char* key, engine::Image* button);
+    void showState(TextKey key, engine::Image* button);
     /// Flips one switch; a value that is neither "ON" nor "OFF" is left alone, logged.
-    void toggle(const char* key, engine::Image* button);
+    void toggle(TextKey key, engine::Image* button);
     void showPicture(engine::Image* button, std::size_t entry);
 };
 

@@ -11,8 +11,9 @@
 #include <string>
 
 namespace engine {
+class Assets;
 class Object;
-}
+} // namespace engine
 
 namespace game {
 
@@ -29,6 +30,8 @@ class WelcomeBackRoute : public engine::Component {
     void awake() override;
 
     static void reflect(engine::TypeBuilder<WelcomeBackRoute> t);
+    static bool checkKey(const engine::Component& c, const engine::Assets& assets, std::string& at,
+                         std::string& what);
 };
 
 } // namespace game

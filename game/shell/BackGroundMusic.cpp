@@ -36,14 +36,14 @@ void BackGroundMusic::update() {
         world().destroy(object());
     }
     engine::Store& store = engine().store();
-    if (!store.hasKey(keys::kSound)) {
+    if (!prefs::has(store, keys::kSound)) {
         return; // nothing stored yet: the music started at creation plays on
     }
     engine::AudioSource* player = audio();
     if (!player) {
         return;
     }
-    const std::string setting = store.getString(keys::kSound);
+    const std::string setting = prefs::get(store, keys::kSound);
     if (setting == keys::kOff && player->isPlaying()) {
         player->stop();
     } else if (setting == keys::kOn && !player->isPlaying()) {

@@ -11,11 +11,11 @@ namespace game {
 
 float CampaignTotal::wonSeconds(const engine::Store& store) {
     float sum = 0.0f;
-    for (const char* key : keys::kFightKeys) {
-        if (!store.hasKey(key) || !(store.getFloat(key) > 0.0f)) {
+    for (const FloatKey& key : keys::kFightKeys) {
+        if (!prefs::has(store, key) || !(prefs::get(store, key) > 0.0f)) {
             break;
         }
-        sum += store.getFloat(key);
+        sum += prefs::get(store, key);
     }
     return sum;
 }

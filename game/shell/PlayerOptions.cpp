@@ -14,28 +14,26 @@ void complain(const char* key, const std::string& what) {
                     std::string("stored ") + key + " " + what);
 }
 
-bool readFlag(const engine::Store& store, const char* key, bool missing) {
-    if (!store.hasKey(key)) {
-        return missing;
-    }
-    const int value = store.getInt(key);
+bool readFlag(const engine::Store& store, IntKey key) {
+    const int value = prefs::get(store, key);
     if (value != 0 && value != 1) {
-        complain(key, std::to_string(value) + " is neither 0 nor 1; taken as 1");
+        complain(key.name, std::to_string(value) + " is neither 0 nor 1; taken as 1");
     }
     return value != 0;
 }
 
-float readFraction(const engine::Store& store, const char* key, float missing, float least) {
-    if (!store.hasKey(key)) {
-        return missing;
+float readFraction(const engine::Store& store, FloatKey key, float least) {
+    if (!prefs::has(store, key)) {
+        return key.missing;
     }
-    const float value = store.getFloat(key);
+    const float value = prefs::get(store, key);
     if (std::isnan(value)) {
-        complain(key, "is not a number; the default is used");
-        return missing;
+        complain(key.name, "is not a number; the default is used");
+        return key.missing;
     }
     if (value < least || value > 1.0f) {
-        complain(key, std::to_string(value) + " is outside its range; the nearest end is used");
+        complain(key.name,
+                 std::to_string(value) + " is outside its range; the nearest end is used");
     }
     return std::clamp(value, least, 1.0f);
 }
@@ -44,21 +42,19 @@ float readFraction(const engine::Store& store, const char* key, float missing, f
 
 PlayerOptions PlayerOptions::read(const engine::Store& store) {
     PlayerOptions o;
-    o.leftHanded = readFlag(store, keys::kControlsLeftHanded, false);
-    if (store.hasKey(keys::kControlsSize)) {
-        const int size = store.getInt(keys::kControlsSize);
-        if (size >= 0 && size < kSizeSteps) {
-            o.controlSize = size;
-        } else {
-            complain(keys::kControlsSize, std::to_string(size) + " is no size; medium is used");
-        }
+    o.leftHanded = readFlag(store, keys::kControlsLeftHanded);
+    const int size = prefs::get(store, keys::kControlsSize);
+    if (size >= 0 && size < kSizeSteps) {
+        o.controlSize = size;
+    } else {
+        complain(keys::kControlsSize.name, std::to_string(size) + " is no size; medium is used");
     }
-    o.controlOpacity = readFraction(store, keys::kControlsOpacity, kDefaultOpacity, kLeastOpacity);
-    o.hideWithPad = readFlag(store, keys::kControlsHideWithPad, false);
-    o.reduceMotion = readFlag(store, keys::kReduceMotion, false);
-    o.musicVolume = readFraction(store, keys::kMusicVolume, 1.0f, 0.0f);
-    o.effectsVolume = readFraction(store, keys::kEffectsVolume, 1.0f, 0.0f);
-    o.voiceVolume = readFraction(store, keys::kVoiceVolume, 1.0f, 0.0f);
+    o.controlOpacity = readFraction(store, keys::kControlsOpacity, kLeastOpacity);
+    o.hideWithPad = readFlag(store, keys::kControlsHideWithPad);
+    o.reduceMotion = readFlag(store, keys::kReduceMotion);
+    o.musicVolume = readFraction(store, keys::kMusicVolume, 0.0f);
+    o.effectsVolume = readFraction(store, keys::kEffectsVolume, 0.0f);
+    o.voiceVolume = readFraction(store, keys::kVoiceVolume, 0.0f);
     return o;
 }
 

@@ -5,6 +5,8 @@
 // a rule of the fight.
 #pragma once
 
+#include "game/shell/PrefKeys.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,34 +16,23 @@ class Store;
 
 namespace game {
 
-namespace keys {
-inline constexpr const char* kControlsLeftHanded = "ControlsLeftHanded";   ///< int 0 | 1
-inline constexpr const char* kControlsSize = "ControlsSize";               ///< int 0 | 1 | 2
-inline constexpr const char* kControlsOpacity = "ControlsOpacity";         ///< float 0.2 .. 1
-inline constexpr const char* kControlsHideWithPad = "ControlsHideWithPad"; ///< int 0 | 1
-inline constexpr const char* kReduceMotion = "ReduceMotion";               ///< int 0 | 1
-inline constexpr const char* kMusicVolume = "MusicVolume";                 ///< float 0 .. 1
-inline constexpr const char* kEffectsVolume = "EffectsVolume";             ///< float 0 .. 1
-inline constexpr const char* kVoiceVolume = "VoiceVolume";                 ///< float 0 .. 1
-} // namespace keys
-
 struct PlayerOptions {
     static constexpr int kSizeSteps = 3;
-    static constexpr int kDefaultSize = 1;
-    static constexpr float kDefaultOpacity = 0.6f;
+    static constexpr int kDefaultSize = keys::kControlsSize.missing;
+    static constexpr float kDefaultOpacity = keys::kControlsOpacity.missing;
     static constexpr float kLeastOpacity = 0.2f;
 
-    bool leftHanded = false;
+    bool leftHanded = keys::kControlsLeftHanded.missing != 0;
     /// 0 small, 1 medium, 2 large.
     int controlSize = kDefaultSize;
     /// How opaque the controls are at rest; a held control is always drawn fully opaque.
     float controlOpacity = kDefaultOpacity;
     /// Whether the controls fade out while a pad or the keyboard is played (back on a touch).
-    bool hideWithPad = false;
-    bool reduceMotion = false;
-    float musicVolume = 1.0f;
-    float effectsVolume = 1.0f;
-    float voiceVolume = 1.0f;
+    bool hideWithPad = keys::kControlsHideWithPad.missing != 0;
+    bool reduceMotion = keys::kReduceMotion.missing != 0;
+    float musicVolume = keys::kMusicVolume.missing;
+    float effectsVolume = keys::kEffectsVolume.missing;
+    float voiceVolume = keys::kVoiceVolume.missing;
 
     /// The stored options; values the game never writes fall back to the nearest sensible
     /// one (a size outside 0..2 to medium, a volume or opacity outside its range to its end),

@@ -4,11 +4,9 @@
 
 namespace game {
 
-Switch readSwitch(const engine::Store& store, const std::string& key) {
-    if (!store.hasKey(key)) {
-        return Switch::On;
-    }
-    const std::string value = store.getString(key);
+Switch readSwitch(const engine::Store& store, TextKey key) {
+    // Missing reads as the table's "ON".
+    const std::string value = prefs::get(store, key);
     if (value == keys::kOn) {
         return Switch::On;
     }
@@ -19,11 +17,11 @@ Switch readSwitch(const engine::Store& store, const std::string& key) {
 }
 
 bool freeFightOpen(const engine::Store& store) {
-    return store.hasKey(keys::kBestScore) && store.getFloat(keys::kBestScore) != 0.0f;
+    return prefs::has(store, keys::kBestScore) && prefs::get(store, keys::kBestScore) != 0.0f;
 }
 
 std::string soundSetting(const engine::Store& store) {
-    return store.hasKey(keys::kSound) ? store.getString(keys::kSound) : std::string(keys::kOn);
+    return prefs::get(store, keys::kSound); // missing reads as "ON"
 }
 
 } // namespace game

@@ -1,6 +1,9 @@
-// The keys of the stored preferences: the only saved state of the game and the only channel
-// between scenes. Each key keeps one kind for its whole life (see docs/preferences.md).
+// The typed keys of the stored preferences: the only saved state of the game and the only
+// channel between scenes. Each key keeps one kind for its whole life; its kind and missing
+// value come from the table in PrefTable.h (see docs/preferences.md).
 #pragma once
+
+#include "game/shell/PrefTable.h"
 
 #include <string>
 
@@ -11,26 +14,40 @@ class Store;
 namespace game::keys {
 
 // Mode and choices
-inline constexpr const char* kArcadeOrNormal = "ArcadeOrNormal"; ///< string "Arcade" | "Normal"
-inline constexpr const char* kParty = "Party";                   ///< string
-inline constexpr const char* kArcadeChosen = "ArcadeChosen";     ///< int 0 | 1
-inline constexpr const char* kArcadeFighterChoose = "ArcadeFighterChoose"; ///< int roster index
-inline constexpr const char* kArcadeOponent = "ArcadeOponent";             ///< int roster index
-inline constexpr const char* kFighterChoose = "FighterChoose";             ///< int roster index
-inline constexpr const char* kFighterOponent = "FighterOponent";           ///< int roster index
-inline constexpr const char* kBackground = "Background";                   ///< int arena index
+inline constexpr TextKey kArcadeOrNormal = textKey("ArcadeOrNormal"); ///< "Arcade" | "Normal"
+inline constexpr TextKey kParty = textKey("Party");
+inline constexpr IntKey kArcadeChosen = intKey("ArcadeChosen");               ///< 0 | 1
+inline constexpr IntKey kArcadeFighterChoose = intKey("ArcadeFighterChoose"); ///< roster index
+inline constexpr IntKey kArcadeOponent = intKey("ArcadeOponent");             ///< roster index
+inline constexpr IntKey kFighterChoose = intKey("FighterChoose");             ///< roster index
+inline constexpr IntKey kFighterOponent = intKey("FighterOponent");           ///< roster index
+inline constexpr IntKey kBackground = intKey("Background");                   ///< arena index
 
 // Campaign progress
-inline constexpr const char* kFightNumber = "FightNumber"; ///< string fight key or "Complete"
-inline constexpr const char* kBestScore = "bestscore";     ///< float seconds
-inline constexpr const char* kCampaignComplete = "campaigncomplete";       ///< int 0 | 1
-inline constexpr const char* kFirstCampaignScreen = "FirstCampaignScreen"; ///< int 0 | 1
+inline constexpr TextKey kFightNumber = textKey("FightNumber");         ///< fight key or "Complete"
+inline constexpr FloatKey kBestScore = floatKey("bestscore");           ///< seconds
+inline constexpr IntKey kCampaignComplete = intKey("campaigncomplete"); ///< 0 | 1
+inline constexpr IntKey kFirstCampaignScreen = intKey("FirstCampaignScreen"); ///< 0 | 1
+/// The keys holding 1 once the first, second or third campaign screen is dismissed.
+inline constexpr IntKey kScreenKeys[3] = {intKey("FirstScreen"), intKey("SecondScreen"),
+                                          intKey("ThirdScreen")};
 
 // Settings and one-time flags
-inline constexpr const char* kSound = "SoundOFFON";     ///< string "ON" | "OFF"
-inline constexpr const char* kVibrate = "VibrateOFFON"; ///< string "ON" | "OFF"
-inline constexpr const char* kTutorial = "tutorial";    ///< int 1
-inline constexpr const char* kLang = "lang";            ///< int 0
+inline constexpr TextKey kSound = textKey("SoundOFFON");     ///< "ON" | "OFF"
+inline constexpr TextKey kVibrate = textKey("VibrateOFFON"); ///< "ON" | "OFF"
+inline constexpr IntKey kTutorial = intKey("tutorial");      ///< 1
+inline constexpr IntKey kLang = intKey("lang");              ///< 0
+inline constexpr TextKey kZorbatun = textKey("Zorbatun");    ///< "YES" | "NO"
+
+// The player's presentation options (PlayerOptions.h)
+inline constexpr IntKey kControlsLeftHanded = intKey("ControlsLeftHanded");   ///< 0 | 1
+inline constexpr IntKey kControlsSize = intKey("ControlsSize");               ///< 0 | 1 | 2
+inline constexpr FloatKey kControlsOpacity = floatKey("ControlsOpacity");     ///< 0.2 .. 1
+inline constexpr IntKey kControlsHideWithPad = intKey("ControlsHideWithPad"); ///< 0 | 1
+inline constexpr IntKey kReduceMotion = intKey("ReduceMotion");               ///< 0 | 1
+inline constexpr FloatKey kMusicVolume = floatKey("MusicVolume");             ///< 0 .. 1
+inline constexpr FloatKey kEffectsVolume = floatKey("EffectsVolume");         ///< 0 .. 1
+inline constexpr FloatKey kVoiceVolume = floatKey("VoiceVolume");             ///< 0 .. 1
 
 inline constexpr const char* kArcade = "Arcade";
 inline constexpr const char* kNormal = "Normal";
@@ -39,18 +56,24 @@ inline constexpr const char* kOn = "ON";
 inline constexpr const char* kOff = "OFF";
 
 /// The nine fight keys, in ladder order; each holds the fight's won time in seconds.
-inline constexpr const char* kFightKeys[9] = {"FightOne",   "FightTwo",   "FightThree",
-                                              "FightFour",  "FightFive",  "FightSix",
-                                              "FightSeven", "FightEight", "FightNine"};
+inline constexpr FloatKey kFightKeys[9] = {
+    floatKey("FightOne"),   floatKey("FightTwo"),   floatKey("FightThree"),
+    floatKey("FightFour"),  floatKey("FightFive"),  floatKey("FightSix"),
+    floatKey("FightSeven"), floatKey("FightEight"), floatKey("FightNine")};
+
+/// The fight key of that name (compared exactly), or null: "FightNumber" holds one by name.
+inline const FloatKey* fightKey(const std::string& value) {
+    for (const FloatKey& key : kFightKeys) {
+        if (value == key.name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
 
 /// Whether a value is one of the nine fight keys (compared exactly).
 inline bool isFightKey(const std::string& value) {
-    for (const char* key : kFightKeys) {
-        if (value == key) {
-            return true;
-        }
-    }
-    return false;
+    return fightKey(value) != nullptr;
 }
 
 } // namespace game::keys
@@ -61,7 +84,7 @@ namespace game {
 /// other value (never written by the game) is neither, so the reader does nothing.
 enum class Switch { On, Off, Neither };
 
-Switch readSwitch(const engine::Store& store, const std::string& key);
+Switch readSwitch(const engine::Store& store, TextKey key);
 
 /// Whether the free fight is open: a record campaign time is stored and is not 0.
 bool freeFightOpen(const engine::Store& store);

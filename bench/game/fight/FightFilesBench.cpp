@@ -13,10 +13,10 @@ namespace {
 void planScene(benchmark::State& state, const char* scene) {
     auto game = bench_support::makeBuiltGame();
     namespace keys = game::keys;
-    game->store().setString(keys::kArcadeOrNormal, keys::kNormal);
-    game->store().setInt(keys::kFighterChoose, 5);
-    game->store().setInt(keys::kFighterOponent, 9);
-    game->store().setInt(keys::kBackground, 7);
+    game->store().setString(keys::kArcadeOrNormal.name, keys::kNormal);
+    game->store().setInt(keys::kFighterChoose.name, 5);
+    game->store().setInt(keys::kFighterOponent.name, 9);
+    game->store().setInt(keys::kBackground.name, 7);
     std::size_t files = 0;
     for (auto _ : state) {
         files = engine::sceneFiles(*game, scene).size();

@@ -208,7 +208,7 @@ TEST_F(AutoplayBotTest, TapsThroughTheTutorialOfTheFirstCampaignFight) {
         seconds(8.0f);
         EXPECT_EQ(game::TutorialManager::tutorialCompleted, on);
         EXPECT_EQ(game::CharacterSounds::gamestarts, on);
-        EXPECT_EQ(w().store().getInt(game::keys::kTutorial), on ? 1 : 0);
+        EXPECT_EQ(w().store().getInt(game::keys::kTutorial.name), on ? 1 : 0);
     }
 }
 

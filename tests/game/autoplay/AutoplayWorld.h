@@ -70,21 +70,21 @@ class AutoplayWorld {
     /// Stores the choices, the sound off and the tutorial done.
     void choose(const FightChoice& c) {
         namespace keys = game::keys;
-        store().setString(keys::kSound, keys::kOff);
+        store().setString(keys::kSound.name, keys::kOff);
         if (c.tutorialDone) {
-            store().setInt(keys::kTutorial, 1);
+            store().setInt(keys::kTutorial.name, 1);
         }
         if (c.campaign) {
-            store().setString(keys::kArcadeOrNormal, keys::kArcade);
-            store().setString(keys::kParty, c.party);
-            store().setString(keys::kFightNumber, c.fightNumber);
-            store().setInt(keys::kArcadeFighterChoose, c.fighter);
-            store().setInt(keys::kArcadeOponent, c.opponent);
+            store().setString(keys::kArcadeOrNormal.name, keys::kArcade);
+            store().setString(keys::kParty.name, c.party);
+            store().setString(keys::kFightNumber.name, c.fightNumber);
+            store().setInt(keys::kArcadeFighterChoose.name, c.fighter);
+            store().setInt(keys::kArcadeOponent.name, c.opponent);
         } else {
-            store().setString(keys::kArcadeOrNormal, keys::kNormal);
-            store().setInt(keys::kFighterChoose, c.fighter);
-            store().setInt(keys::kFighterOponent, c.opponent);
-            store().setInt(keys::kBackground, c.arena);
+            store().setString(keys::kArcadeOrNormal.name, keys::kNormal);
+            store().setInt(keys::kFighterChoose.name, c.fighter);
+            store().setInt(keys::kFighterOponent.name, c.opponent);
+            store().setInt(keys::kBackground.name, c.arena);
         }
     }
 

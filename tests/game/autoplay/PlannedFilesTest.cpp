@@ -187,7 +187,7 @@ std::string joined(const std::set<std::string>& names) {
 /// The choices of a fight as the menus store them, with the sound on so the voice lines play.
 void storeChoices(AutoplayWorld& w, const FightChoice& c) {
     w.choose(c);
-    w.store().setString(game::keys::kSound, game::keys::kOn);
+    w.store().setString(game::keys::kSound.name, game::keys::kOn);
 }
 
 /// The fighter folders and arenas a fight's plan draws on, by roster name and file.
@@ -350,8 +350,8 @@ const std::vector<StoredState>& storedStates() {
              c.party = game::kDemocratic;
              c.fighter = 3;
              storeChoices(w, c);
-             for (const char* fight : game::keys::kFightKeys) {
-                 w.store().setFloat(fight, 42.0f);
+             for (const game::FloatKey& fight : game::keys::kFightKeys) {
+                 w.store().setFloat(fight.name, 42.0f);
              }
          }},
     };

@@ -41,7 +41,7 @@ FightChoice choiceFor(int i) {
     c.opponent = (i * 5 + 3) % fighters;
     c.arena = i % 20;
     c.party = (i / 2) % 2 == 0 ? game::kDemocratic : game::kRepublican;
-    c.fightNumber = game::keys::kFightKeys[(i / 2) % 9];
+    c.fightNumber = game::keys::kFightKeys[(i / 2) % 9].name;
     return c;
 }
 

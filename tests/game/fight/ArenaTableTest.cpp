@@ -49,7 +49,8 @@ TEST(ArenaTable, TheShippedArenasHaveTheirPicturesAndEveryCampaignFightHasOne) {
             e->world().findPath("/GameManager")->getComponent<game::GameManager>()->backgrounds),
         pictures);
 
-    for (const char* fight : game::keys::kFightKeys) {
+    for (const game::FloatKey& key : game::keys::kFightKeys) {
+        const char* fight = key.name;
         for (const char* party : {game::kDemocratic, game::kRepublican}) {
             const int arena = table.campaignArena(fight, party);
             EXPECT_TRUE(arena >= 0 && static_cast<std::size_t>(arena) < table.arenas.size())
@@ -75,7 +76,8 @@ nlohmann::json smallTable() {
     nlohmann::json t = {
         {"arenas", {{{"picture", "p0"}, {"name", "Zero"}}, {{"picture", "p1"}, {"name", "One"}}}},
         {"campaign", nlohmann::json::array()}};
-    for (const char* fight : game::keys::kFightKeys) {
+    for (const game::FloatKey& key : game::keys::kFightKeys) {
+        const char* fight = key.name;
         t["campaign"].push_back({{"fight", fight}, {"Democratic", 0}, {"Republican", 1}});
     }
     return t;

@@ -45,8 +45,8 @@ class FightLayout : public ::testing::Test {
   protected:
     void openFight(MatchWorld& w, Shape shape, bool leftHanded, int size) {
         *w.e().service<engine::Screen>() = {shape.width, shape.height};
-        w.store().setInt(game::keys::kControlsLeftHanded, leftHanded ? 1 : 0);
-        w.store().setInt(game::keys::kControlsSize, size);
+        w.store().setInt(game::keys::kControlsLeftHanded.name, leftHanded ? 1 : 0);
+        w.store().setInt(game::keys::kControlsSize.name, size);
         w.freeFight(3, 7, 0);
         w.sound(false);
         w.open();
@@ -160,7 +160,7 @@ TEST_F(FightLayout, AKnobPushedFullyStaysInsideItsRingAndTheStickStillReadsFull)
 
 TEST_F(FightLayout, ControlsAreSeeThroughAtRestOpaqueWhileHeldAndFadeForKeyboardPlay) {
     MatchWorld w;
-    w.store().setFloat(game::keys::kControlsOpacity, 0.4f);
+    w.store().setFloat(game::keys::kControlsOpacity.name, 0.4f);
     openFight(w, {1280, 720, "16x9"}, false, 1);
     auto alpha = [&w](const char* name) { return w.component<engine::Image>(name)->color.a; };
     w.frames(30);
@@ -176,7 +176,7 @@ TEST_F(FightLayout, ControlsAreSeeThroughAtRestOpaqueWhileHeldAndFadeForKeyboard
     // Keyboard play fades the controls only with the option on; the keys still press them.
     w.run("key j down\nframes 1\nkey j up\nframes 30\n");
     EXPECT_NEAR(alpha("AttackButton"), 0.4f, 1e-4f);
-    w.store().setInt(game::keys::kControlsHideWithPad, 1);
+    w.store().setInt(game::keys::kControlsHideWithPad.name, 1);
     w.run("key l down\nframes 30\n");
     EXPECT_FLOAT_EQ(alpha("AttackButton"), 0.0f);
     EXPECT_TRUE(w.player().block) << "a faded control still takes the key's press";

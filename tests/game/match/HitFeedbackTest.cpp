@@ -41,7 +41,7 @@ wait 0.6
 
 json playFight(bool reduceMotion, const std::string& file) {
     MatchWorld w;
-    w.store().setInt(game::keys::kReduceMotion, reduceMotion ? 1 : 0);
+    w.store().setInt(game::keys::kReduceMotion.name, reduceMotion ? 1 : 0);
     w.freeFightUnderWay();
     w.run(kFight);
     w.hitWithWeapon(w.ai(), 4.0f);
@@ -51,7 +51,7 @@ json playFight(bool reduceMotion, const std::string& file) {
     json dump = json::parse(std::ifstream(out));
     json& store = dump["store"];
     for (auto it = store.begin(); it != store.end(); ++it) {
-        if ((*it)["key"] == game::keys::kReduceMotion) {
+        if ((*it)["key"] == game::keys::kReduceMotion.name) {
             store.erase(it);
             break;
         }
@@ -137,7 +137,7 @@ TEST(HitFeedbackTest, AWeaponShakesHarderThanABlowAndTheHitFighterFlashes) {
 TEST(HitFeedbackTest, AKnockOutPushesTheCameraInUnderABannerUnlessMotionIsReduced) {
     for (bool reduce : {false, true}) {
         MatchWorld w;
-        w.store().setInt(game::keys::kReduceMotion, reduce ? 1 : 0);
+        w.store().setInt(game::keys::kReduceMotion.name, reduce ? 1 : 0);
         w.freeFightUnderWay();
         engine::Camera& camera = *engine::Camera::main(w.e().world());
         const float halfHeight = camera.halfHeight;
@@ -158,7 +158,7 @@ TEST(HitFeedbackTest, AKnockOutPushesTheCameraInUnderABannerUnlessMotionIsReduce
 TEST(HitFeedbackTest, SparksBurstOutAndStayStillWithReduceMotion) {
     for (bool reduce : {false, true}) {
         MatchWorld w;
-        w.store().setInt(game::keys::kReduceMotion, reduce ? 1 : 0);
+        w.store().setInt(game::keys::kReduceMotion.name, reduce ? 1 : 0);
         w.freeFightUnderWay();
         w.hitWithWeapon(w.ai(), 40.0f);
         w.frames(2);

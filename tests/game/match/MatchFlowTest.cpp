@@ -103,8 +103,8 @@ TEST(MatchFlow, FreeFightWithSoundHoldsTheFightForTheOpeningLinesAndThePanelForT
     EXPECT_EQ(MatchWorld::playing(w.musicPlayer()), "applause");
     EXPECT_FALSE(w.shown("GameOverArcade"));
     // A free fight stores no time.
-    for (const char* key : game::keys::kFightKeys) {
-        EXPECT_FALSE(w.store().hasKey(key)) << key;
+    for (const game::FloatKey& key : game::keys::kFightKeys) {
+        EXPECT_FALSE(w.store().hasKey(key.name)) << key.name;
     }
 }
 

@@ -44,8 +44,8 @@ TEST(OptionsTest, FreshInstallShowsTheDefaultsAndStoresNothingUntilTouched) {
     EXPECT_EQ(w.label("/Canvas/ControlsBox/OpacityRow/OpacitySlider/Readout"), "60%");
     EXPECT_EQ(w.component<game::OptionChoice>("SizeRow")->chosen(), 1);
     EXPECT_FALSE(w.component<game::OptionSwitch>("LeftHandedSwitch")->isOn());
-    for (const char* key : {game::keys::kMusicVolume, game::keys::kControlsSize,
-                            game::keys::kControlsLeftHanded, game::keys::kReduceMotion}) {
+    for (const char* key : {game::keys::kMusicVolume.name, game::keys::kControlsSize.name,
+                            game::keys::kControlsLeftHanded.name, game::keys::kReduceMotion.name}) {
         EXPECT_FALSE(w.store().hasKey(key)) << key;
     }
 }
@@ -59,11 +59,11 @@ TEST(OptionsTest, ChoicesMadeOnTheSettingsScreenAreKeptAndPlayInTheNextFight) {
     w.run("drag MusicSlider -0.4 0\nframes 1\nrelease MusicSlider\nframes 1\n");
     w.run("drag VoiceSlider -1 0\nframes 1\nrelease VoiceSlider\nframes 1\n");
     w.run("drag OpacitySlider 1 0\nframes 1\nrelease OpacitySlider\nframes 1\n");
-    EXPECT_EQ(w.store().getInt(game::keys::kControlsLeftHanded), 1);
-    EXPECT_EQ(w.store().getInt(game::keys::kControlsSize), 2);
-    EXPECT_NEAR(w.store().getFloat(game::keys::kMusicVolume), 0.3f, 1e-5f);
-    EXPECT_FLOAT_EQ(w.store().getFloat(game::keys::kVoiceVolume), 0.0f);
-    EXPECT_FLOAT_EQ(w.store().getFloat(game::keys::kControlsOpacity), 1.0f);
+    EXPECT_EQ(w.store().getInt(game::keys::kControlsLeftHanded.name), 1);
+    EXPECT_EQ(w.store().getInt(game::keys::kControlsSize.name), 2);
+    EXPECT_NEAR(w.store().getFloat(game::keys::kMusicVolume.name), 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(w.store().getFloat(game::keys::kVoiceVolume.name), 0.0f);
+    EXPECT_FLOAT_EQ(w.store().getFloat(game::keys::kControlsOpacity.name), 1.0f);
     EXPECT_EQ(w.label("/Canvas/SoundBox/MusicRow/MusicSlider/Readout"), "30%");
 
     // Opened again, the screen shows what is stored.
@@ -91,10 +91,10 @@ TEST(OptionsTest, ChoicesMadeOnTheSettingsScreenAreKeptAndPlayInTheNextFight) {
 
     // Changed during the fight, a volume applies in the next frame; so do the hand and size
     // of the controls, and their opacity at rest.
-    w.store().setFloat(game::keys::kMusicVolume, 0.5f);
-    w.store().setInt(game::keys::kControlsLeftHanded, 0);
-    w.store().setInt(game::keys::kControlsSize, 0);
-    w.store().setFloat(game::keys::kControlsOpacity, 0.2f);
+    w.store().setFloat(game::keys::kMusicVolume.name, 0.5f);
+    w.store().setInt(game::keys::kControlsLeftHanded.name, 0);
+    w.store().setInt(game::keys::kControlsSize.name, 0);
+    w.store().setFloat(game::keys::kControlsOpacity.name, 0.2f);
     w.frames(1);
     EXPECT_NEAR(heardVolume(heard, w.musicPlayer().clip), 0.5f, 1e-5f);
     EXPECT_LT(w.component<engine::RectTransform>("JoyStick")->screenRect().centre().x, 640.0f);
@@ -121,15 +121,15 @@ TEST(OptionsTest, ASliderMovedOnTheSettingsScreenIsHeardInTheNextFrame) {
     };
     ASSERT_FLOAT_EQ(musicVolume(), 1.0f) << "something plays on the settings screen";
     w.run("drag MusicSlider -0.4 0\nframes 1\nrelease MusicSlider\nframes 1\n");
-    ASSERT_NEAR(w.store().getFloat(game::keys::kMusicVolume), 0.3f, 1e-5f);
+    ASSERT_NEAR(w.store().getFloat(game::keys::kMusicVolume.name), 0.3f, 1e-5f);
     EXPECT_NEAR(musicVolume(), 0.3f, 1e-5f);
 }
 
 TEST(OptionsTest, StoredValuesTheGameNeverWritesFallBackWithOneLogLine) {
     MatchWorld w;
-    w.store().setInt(game::keys::kControlsSize, 7);
-    w.store().setFloat(game::keys::kMusicVolume, 3.0f);
-    w.store().setFloat(game::keys::kControlsOpacity, -1.0f);
+    w.store().setInt(game::keys::kControlsSize.name, 7);
+    w.store().setFloat(game::keys::kMusicVolume.name, 3.0f);
+    w.store().setFloat(game::keys::kControlsOpacity.name, -1.0f);
     const game::PlayerOptions read = game::PlayerOptions::read(w.store());
     EXPECT_EQ(read.controlSize, 1);
     EXPECT_FLOAT_EQ(read.musicVolume, 1.0f);

@@ -93,7 +93,7 @@ TEST(RosterTest, TheShippedRosterKeepsTheCampaignPositionsOfItsFirstNineteen) {
 
 TEST(SwitchTest, MissingOrOnIsOnOffIsOffAnythingElseIsNeither) {
     auto store = engine::Store::inMemory();
-    EXPECT_EQ(game::readSwitch(*store, "SoundOFFON"), game::Switch::On);
+    EXPECT_EQ(game::readSwitch(*store, game::keys::kSound), game::Switch::On);
     EXPECT_EQ(game::soundSetting(*store), "ON");
     const std::pair<const char*, game::Switch> cases[] = {{"ON", game::Switch::On},
                                                           {"OFF", game::Switch::Off},
@@ -101,7 +101,7 @@ TEST(SwitchTest, MissingOrOnIsOnOffIsOffAnythingElseIsNeither) {
                                                           {"", game::Switch::Neither}};
     for (const auto& [value, expected] : cases) {
         store->setString("SoundOFFON", value);
-        EXPECT_EQ(game::readSwitch(*store, "SoundOFFON"), expected) << value;
+        EXPECT_EQ(game::readSwitch(*store, game::keys::kSound), expected) << value;
         EXPECT_EQ(game::soundSetting(*store), value);
     }
 }
