@@ -12,6 +12,7 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "game/fight/HitEvent.h"
 
 #include <functional>
 #include <string>
@@ -181,12 +182,17 @@ class CharacterMovement : public engine::Component {
     void judgeBlow(engine::Object& hitBox, bool isFist);
     void takeDamage(float amount);
     /// A blow or weapon that the raised block stopped: its sound and effect, and the block
-    /// pose rather than any reel.
-    void showBlock(engine::Vec3 at);
+    /// pose rather than any reel. Gives the spark shown, if any.
+    engine::Object* showBlock(engine::Vec3 at);
+    /// Tells the hit's listeners what was judged (HitEvents): `healthBefore` is the health
+    /// the contact found, so a knock-out is told once.
+    void announceHit(HitEvent::What what, const std::string& source, engine::Vec3 at,
+                     engine::Object* spark, bool blocked, float healthBefore);
     /// Plays a clip of the sound bank once, if the sound is on.
     void playBankClip(const engine::AudioClip* clip);
-    /// A copy of an effect template at a position, removed after `seconds`.
-    void showEffect(const engine::Link<engine::Object>& effect, engine::Vec3 at, float seconds);
+    /// A copy of an effect template at a position, removed after `seconds`; null without one.
+    engine::Object* showEffect(const engine::Link<engine::Object>& effect, engine::Vec3 at,
+                               float seconds);
     void vibrateIfOn();
     void setShown(const engine::Link<engine::Object>& object, bool shown);
 

@@ -12,6 +12,7 @@
 #include "engine/services/Vibration.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"
+#include "game/fight/HitEvents.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -117,23 +118,27 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
         return;
     }
     const engine::Vec3 at = weaponObject.worldPosition();
+    const std::string source = weaponObject.name();
+    const float healthBefore = health;
     // The held weapons stay on their fighter through any hit; every other weapon goes.
     const bool removable = !Roster::of(engine().assets()).isHeldWeapon(weaponObject.name());
     if (block) {
         if (removable) {
             world().destroy(weaponObject);
         }
-        showBlock(at);
+        engine::Object* spark = showBlock(at);
+        announceHit(HitEvent::What::Weapon, source, at, spark, true, healthBefore);
         return;
     }
     setTrigger("Hit");
     if (removable) {
         world().destroy(weaponObject);
     }
+    engine::Object* spark = nullptr;
     if (weaponObject.name() == "ZorbatunWep(Clone)") {
-        showEffect(muboEffect, at, kMuboEffectSeconds);
+        spark = showEffect(muboEffect, at, kMuboEffectSeconds);
     } else if (!hiteffect.empty()) {
-        showEffect(hiteffect[0], at, kWeaponEffectSeconds);
+        spark = showEffect(hiteffect[0], at, kWeaponEffectSeconds);
     }
     if (Sounds* bank = Sounds::instance.get()) {
         playBankClip(bank->broke);
@@ -146,6 +151,7 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
         setVelocity({0.0f, 0.0f});
         GameManager::gameEnd = true;
         setTrigger("Die");
+        announceHit(HitEvent::What::Weapon, source, at, spark, false, healthBefore);
         return;
     }
     // Knock-back pushes each fighter away from the other; the computer stands on the right.
@@ -159,18 +165,23 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
     }
     // Not cancelled by a later hit: the first reset ends the reel of both.
     world().invoke(*this, "resetWepAttack", kReelSeconds);
+    announceHit(HitEvent::What::Weapon, source, at, spark, false, healthBefore);
 }
 
 void CharacterMovement::judgeBlow(engine::Object& hitBox, bool isFist) {
     const engine::Vec3 at = hitBox.worldPosition();
+    const HitEvent::What what = isFist ? HitEvent::What::Punch : HitEvent::What::Kick;
+    const float healthBefore = health;
     if (block) {
-        showBlock(at);
+        engine::Object* spark = showBlock(at);
+        announceHit(what, hitBox.name(), at, spark, true, healthBefore);
         return;
     }
     setTrigger(isFist ? "Hit" : "LowKick");
     const std::size_t effect = isFist ? 1 : 2;
+    engine::Object* spark = nullptr;
     if (effect < hiteffect.size()) {
-        showEffect(hiteffect[effect], at, kBlowEffectSeconds);
+        spark = showEffect(hiteffect[effect], at, kBlowEffectSeconds);
     }
     if (Sounds* bank = Sounds::instance.get()) {
         const int pick = engine().random().range(0, 3);
@@ -182,13 +193,14 @@ void CharacterMovement::judgeBlow(engine::Object& hitBox, bool isFist) {
         vibrateIfOn();
     }
     takeDamage(kBlowDamage);
+    announceHit(what, hitBox.name(), at, spark, false, healthBefore);
 }
 
-void CharacterMovement::showBlock(engine::Vec3 at) {
+engine::Object* CharacterMovement::showBlock(engine::Vec3 at) {
     if (Sounds* bank = Sounds::instance.get()) {
         playBankClip(bank->block);
     }
-    showEffect(blockEffect, at, kBlockEffectSeconds);
+    engine::Object* spark = showEffect(blockEffect, at, kBlockEffectSeconds);
     // A reaction still waiting from a blow that landed before the block went up would play
     // its reel now, over the block that just held: the blocker shows its block instead.
     if (anim) {
@@ -196,6 +208,23 @@ void CharacterMovement::showBlock(engine::Vec3 at) {
         anim->resetTrigger("LowKick");
     }
     setBool("Block", true);
+    return spark;
+}
+
+void CharacterMovement::announceHit(HitEvent::What what, const std::string& source, engine::Vec3 at,
+                                    engine::Object* spark, bool blocked, float healthBefore) {
+    HitEvent hit;
+    hit.fighter = this;
+    hit.by = enemy ? enemy->getComponent<CharacterMovement>() : nullptr;
+    hit.what = what;
+    hit.source = source;
+    hit.at = at;
+    hit.spark = spark;
+    hit.blocked = blocked;
+    hit.damage = healthBefore - health;
+    hit.healthAfter = health;
+    hit.knockOut = healthBefore >= 0.0f && health < 0.0f;
+    HitEvents::announce(hit);
 }
 
 void CharacterMovement::takeDamage(float amount) {
@@ -307,13 +336,14 @@ void CharacterMovement::playBankClip(const engine::AudioClip* clip) {
     }
 }
 
-void CharacterMovement::showEffect(const engine::Link<engine::Object>& effect, engine::Vec3 at,
-                                   float seconds) {
+engine::Object* CharacterMovement::showEffect(const engine::Link<engine::Object>& effect,
+                                              engine::Vec3 at, float seconds) {
     if (!effect) {
-        return;
+        return nullptr;
     }
     engine::Object& shown = world().instantiate(*effect, at);
     world().destroy(shown, seconds);
+    return &shown;
 }
 
 void CharacterMovement::vibrateIfOn() {

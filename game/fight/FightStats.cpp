@@ -11,6 +11,7 @@
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
+#include "game/fight/HitEvents.h"
 #include "game/fight/MatchChoice.h"
 #include "game/shell/CampaignTotal.h"
 #include "game/shell/GameUtils.h"
@@ -33,50 +34,31 @@ void setAll(const std::vector<engine::Link<engine::Text>>& labels, const std::st
 
 } // namespace
 
-void FightStats::countBlocks() {
-    CharacterMovement* player = HealthManager::Player.get();
-    CharacterMovement* ai = HealthManager::Ai.get();
-    if (!player || !ai) {
+void FightStats::start() {
+    HitEvents::listen(*this, *this);
+}
+
+void FightStats::onHit(const HitEvent& hit) {
+    // The panel shows what the fight had come to; hits after it change nothing on it.
+    if (shown_ || !manager) {
         return;
     }
-    // Sparks already counted; a removed one drops out of the list by itself.
-    sparksSeen_.erase(std::remove_if(sparksSeen_.begin(), sparksSeen_.end(),
-                                     [](const engine::Link<engine::Object>& l) { return !l; }),
-                      sparksSeen_.end());
-    for (engine::Object* o : world().allObjects()) {
-        if (o->name() != blockSpark ||
-            std::any_of(sparksSeen_.begin(), sparksSeen_.end(),
-                        [o](const engine::Link<engine::Object>& l) { return l.get() == o; })) {
-            continue;
-        }
-        sparksSeen_.emplace_back(o);
-        // The spark stands where the blow met the block: the blocker is the one holding the
-        // block, the nearer one when both do.
-        const float toPlayer = std::fabs(o->worldPosition().x - player->object().worldPosition().x);
-        const float toAi = std::fabs(o->worldPosition().x - ai->object().worldPosition().x);
-        if (player->block && (!ai->block || toPlayer <= toAi)) {
-            ++blocked_;
-        }
+    CharacterMovement* player = HealthManager::Player.get();
+    CharacterMovement* ai = HealthManager::Ai.get();
+    if (hit.landed() && hit.damage > 0.0f && hit.fighter == ai && ai) {
+        ++landed_;
+    } else if (hit.blocked && hit.fighter == player && player) {
+        ++blocked_;
     }
 }
 
-void FightStats::watch() {
-    CharacterMovement* player = HealthManager::Player.get();
-    CharacterMovement* ai = HealthManager::Ai.get();
-    if (ai) {
-        if (aiKnown_ && ai->health < aiHealth_) {
-            ++landed_;
-        }
-        aiHealth_ = ai->health;
-        aiKnown_ = true;
-    }
-    if (player) {
+void FightStats::watchSpecials() {
+    if (CharacterMovement* player = HealthManager::Player.get()) {
         if (specialWasReady_ && !player->specialready) {
             ++specials_;
         }
         specialWasReady_ = player->specialready;
     }
-    countBlocks();
 }
 
 void FightStats::update() {
@@ -87,9 +69,7 @@ void FightStats::update() {
     if (shown_) {
         return;
     }
-    // The knock-out and the panel can come in one frame (with the sound off), so the frame
-    // that shows the panel still counts its blow.
-    watch();
+    watchSpecials();
     if (match->completefight) {
         shown_ = true;
         show();
@@ -156,7 +136,6 @@ void FightStats::reflect(engine::TypeBuilder<FightStats> t) {
         .field("nextText", &FightStats::nextText)
         .field("rematchText", &FightStats::rematchText)
         .field("completeText", &FightStats::completeText)
-        .field("blockSpark", &FightStats::blockSpark)
         .field("ambience", &FightStats::ambience);
 }
 

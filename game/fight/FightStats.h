@@ -3,14 +3,15 @@
 // won times and the next opponent's portrait, or after a loss the same opponent as a rematch. While
 // the panel shows, an ambience loop plays under the result sound (not with the sound off).
 //
-// It counts by watching, never by taking part: a landed blow is a drop of the opponent's
-// health, a blocked one a block spark appearing while the player holds the block, a special a
+// It counts by listening, never by taking part: a landed blow is a hit on the opponent that
+// the fight announces, a blocked one a hit the player's block held (HitEvents), a special a
 // charged special being spent. So the fight itself is the same with or without it.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
+#include "game/fight/HitEvent.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ namespace game {
 
 class GameManager;
 
-class FightStats : public engine::Component {
+class FightStats : public engine::Component, public HitListener {
   public:
     engine::Link<GameManager> manager;
     /// The figures, one label per end panel for each.
@@ -48,12 +49,12 @@ class FightStats : public engine::Component {
     std::string rematchText = "REMATCH";
     /// Shown instead of a name after the ninth win.
     std::string completeText = "Campaign complete";
-    /// The name of the spark shown for a blocked hit.
-    std::string blockSpark = "BlockEffect(Clone)";
     /// The loop under the end panel, on this object's audio player.
     const engine::AudioClip* ambience = nullptr;
 
+    void start() override;
     void update() override;
+    void onHit(const HitEvent& hit) override;
 
     int landed() const { return landed_; }
     int blocked() const { return blocked_; }
@@ -62,18 +63,14 @@ class FightStats : public engine::Component {
     static void reflect(engine::TypeBuilder<FightStats> t);
 
   private:
-    void watch();
-    void countBlocks();
+    void watchSpecials();
     void show();
     void showCampaign(bool won);
 
-    float aiHealth_ = 0.0f;
-    bool aiKnown_ = false;
     bool specialWasReady_ = false;
     int landed_ = 0;
     int blocked_ = 0;
     int specials_ = 0;
-    std::vector<engine::Link<engine::Object>> sparksSeen_;
     bool shown_ = false;
 };
 

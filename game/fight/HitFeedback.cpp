@@ -6,8 +6,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/fight/CharacterMovement.h"
-#include "game/fight/GameManager.h"
 #include "game/fight/HealthManager.h"
+#include "game/fight/HitEvents.h"
 #include "game/shell/PlayerOptions.h"
 
 #include <algorithm>
@@ -15,9 +15,6 @@
 
 namespace game {
 namespace {
-
-/// A weapon or a special takes 6 points; punches and kicks 2.
-constexpr float kWeaponDrop = 5.0f;
 
 void collectSprites(engine::Object& object,
                     std::vector<engine::Link<engine::SpriteRenderer>>& sprites) {
@@ -37,6 +34,7 @@ float easeOut(float x) {
 } // namespace
 
 void HitFeedback::start() {
+    HitEvents::listen(*this, *this);
     if (engine::Camera* cam = camera.get()) {
         cameraHome_ = cam->object().localPosition();
         halfHeightHome_ = cam->halfHeight;
@@ -72,23 +70,35 @@ void HitFeedback::endFlash(Watched& watched) {
     watched.flashLeft = 0.0f;
 }
 
-void HitFeedback::noticeHits(CharacterMovement* fighter, Watched& watched, bool motion) {
-    if (!fighter) {
-        watched.known = false;
+void HitFeedback::onHit(const HitEvent& hit) {
+    if (hit.knockOut) {
+        knockOutHeard_ = true;
+    }
+    if (!hit.landed() || hit.damage <= 0.0f) {
         return;
     }
-    const float health = fighter->health;
-    const float drop = watched.known ? watched.health - health : 0.0f;
-    watched.health = health;
-    watched.known = true;
-    if (drop <= 0.0f) {
+    Watched* watched = hit.fighter == HealthManager::Player.get() ? &player_
+                       : hit.fighter == HealthManager::Ai.get()   ? &ai_
+                                                                  : nullptr;
+    if (watched) {
+        watched->hit = true;
+        watched->weaponHit = watched->weaponHit || hit.what == HitEvent::What::Weapon;
+    }
+}
+
+void HitFeedback::playHits(CharacterMovement* fighter, Watched& watched, bool motion) {
+    const bool hit = watched.hit;
+    const bool weapon = watched.weaponHit;
+    watched.hit = false;
+    watched.weaponHit = false;
+    if (!hit || !fighter) {
         return;
     }
     watched.trailWait = trailHoldSeconds;
     if (!motion) {
         return;
     }
-    const float strength = drop >= kWeaponDrop ? weaponShake : blowShake;
+    const float strength = weapon ? weaponShake : blowShake;
     // A second blow during a shake keeps the stronger one going from the start.
     if (shakeLeft_ <= 0.0f || strength >= shakeStrength_) {
         shakeStrength_ = strength;
@@ -150,7 +160,7 @@ void HitFeedback::updateCamera(bool motion, float dt) {
 
 void HitFeedback::updateBanner(bool motion, float dt) {
     engine::Object* banner = knockOutBanner.get();
-    if (knockOutClock_ < 0.0f && GameManager::gameEnd) {
+    if (knockOutClock_ < 0.0f && knockOutHeard_) {
         knockOutClock_ = 0.0f;
         if (banner) {
             banner->setActive(true);
@@ -172,8 +182,8 @@ void HitFeedback::updateBanner(bool motion, float dt) {
 void HitFeedback::update() {
     const bool motion = !options_.get(engine().store()).reduceMotion;
     const float dt = engine().time().deltaTime;
-    noticeHits(HealthManager::Player.get(), player_, motion);
-    noticeHits(HealthManager::Ai.get(), ai_, motion);
+    playHits(HealthManager::Player.get(), player_, motion);
+    playHits(HealthManager::Ai.get(), ai_, motion);
     for (Watched* w : {&player_, &ai_}) {
         if (w->flashLeft > 0.0f) {
             w->flashLeft -= dt;

@@ -4,16 +4,18 @@
 // drains away behind the bar, and a knock-out brings a banner and a short push-in of the
 // camera towards the two fighters.
 //
-// It only looks: hits are noticed as drops of the fighters' health after the physics step
-// that dealt them, the camera moves after the walls were placed from it, and nothing here
-// draws from the game's random numbers, so the fight's course, clock and stored values are
-// the same with every effect switched off ("ReduceMotion"), which is what that option does.
+// It only looks: it hears of each hit from the fight's announcements (HitEvents) and plays
+// its effects in its next frame step, the camera moves after the walls were placed from it,
+// and nothing here draws from the game's random numbers, so the fight's course, clock and
+// stored values are the same with every effect switched off ("ReduceMotion"), which is what
+// that option does.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "game/fight/HitEvent.h"
 #include "game/shell/PlayerOptions.h"
 
 #include <vector>
@@ -29,7 +31,7 @@ namespace game {
 
 class CharacterMovement;
 
-class HitFeedback : public engine::Component {
+class HitFeedback : public engine::Component, public HitListener {
   public:
     engine::Link<engine::Camera> camera;
     /// Shake amplitude in world units for a punch or kick, and for a weapon or special.
@@ -58,21 +60,23 @@ class HitFeedback : public engine::Component {
 
     void start() override;
     void update() override;
+    void onHit(const HitEvent& hit) override;
 
     static void reflect(engine::TypeBuilder<HitFeedback> t);
 
   private:
     StoredOptions options_;
     struct Watched {
-        float health = 0.0f;
-        bool known = false;
+        /// Hits heard since the last frame step: any, and whether one was a weapon.
+        bool hit = false;
+        bool weaponHit = false;
         float flashLeft = 0.0f;
         std::vector<engine::Link<engine::SpriteRenderer>> tinted;
         std::vector<engine::Color> colours;
         float trailWait = 0.0f;
     };
 
-    void noticeHits(CharacterMovement* fighter, Watched& watched, bool motion);
+    void playHits(CharacterMovement* fighter, Watched& watched, bool motion);
     void flash(CharacterMovement& fighter, Watched& watched);
     void endFlash(Watched& watched);
     void updateTrail(engine::Image* trail, engine::Image* bar, Watched& watched, bool motion,
@@ -87,6 +91,7 @@ class HitFeedback : public engine::Component {
     float shakeLeft_ = 0.0f;
     float shakeStrength_ = 0.0f;
     float shakeClock_ = 0.0f;
+    bool knockOutHeard_ = false;
     float knockOutClock_ = -1.0f; ///< seconds since the knock-out; negative before it
 };
 

@@ -112,9 +112,19 @@ TEST(HitFeedbackTest, AWeaponShakesHarderThanABlowAndTheHitFighterFlashes) {
     };
     const engine::Color before = torso();
 
-    w.ai().health = 50.0f;
-    w.frames(60);          // that drop shakes too; let it settle
-    w.ai().health = 48.0f; // as a punch takes it, seen after the physics step
+    w.ai().health = 50.0f; // a drop that no hit announced: nothing shakes or flashes
+    w.frames(1);
+    EXPECT_EQ(torso(), before);
+    EXPECT_NEAR(camera.object().localPosition().x, home.x, 1e-6f);
+    w.frames(59); // the bar catches up
+    // A punch as the engine reports its contact, judged by the computer's fighter.
+    engine::Object& fist = w.e().world().createObject("Fist");
+    fist.setTag("Fist");
+    fist.setLocalPosition(w.ai().object().worldPosition());
+    engine::Contact contact;
+    contact.object = &fist;
+    w.ai().onTriggerEnter(contact);
+    ASSERT_EQ(w.ai().health, 48.0f);
     w.frames(1);
     EXPECT_LT(torso().g, before.g) << "flashing";
     const float blow = largestShake(w, camera, home, 30);
