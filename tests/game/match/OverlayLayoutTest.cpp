@@ -88,7 +88,7 @@ TEST(OverlayLayout, CaptionsBannerAndNoticeLeaveEachOtherAndTheHeadsClear) {
         SCOPED_TRACE(name);
         MatchWorld w;
         *w.e().service<engine::Screen>() = {c.shape.width, c.shape.height};
-        w.store().setInt(game::keys::kReduceMotion, c.reduceMotion ? 1 : 0);
+        w.store().setInt(game::keys::kReduceMotion.name, c.reduceMotion ? 1 : 0);
         w.freeFight(c.fighter, c.opponent, c.arena);
         w.sound(true);
         w.open();

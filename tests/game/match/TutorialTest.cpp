@@ -231,8 +231,8 @@ TEST(Tutorial, EachScreenLightsItsControlsWhereTheFightsLayoutPutsThem) {
         SCOPED_TRACE(name);
         MatchWorld w;
         *w.e().service<engine::Screen>() = {c.width, 720};
-        w.store().setInt(game::keys::kControlsLeftHanded, c.leftHanded ? 1 : 0);
-        w.store().setInt(game::keys::kControlsSize, c.size);
+        w.store().setInt(game::keys::kControlsLeftHanded.name, c.leftHanded ? 1 : 0);
+        w.store().setInt(game::keys::kControlsSize.name, c.size);
         w.sound(false);
         w.campaignFight("Democratic", "FightOne", 0, 9);
         w.open();
