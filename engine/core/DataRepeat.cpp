@@ -32,6 +32,7 @@ struct Row {
     const json* values;
     std::size_t position;
     std::size_t count;
+    std::size_t widest;
 };
 
 json rowValue(const Row& row, const std::string& key, const std::string& where) {
@@ -40,6 +41,9 @@ json rowValue(const Row& row, const std::string& key, const std::string& where) 
     }
     if (key == "count") {
         return row.count;
+    }
+    if (key == "widest") {
+        return row.widest;
     }
     const auto it = row.values->find(key);
     if (it == row.values->end()) {
@@ -337,9 +341,10 @@ class Expander {
     std::vector<json> expand(const json& repeat, const std::string& where) {
         for (const auto& [key, value] : repeat.items()) {
             if (key != "forEach" && key != "where" && key != "at" && key != "item" &&
-                key != "comment") {
-                fail(where + "/" + key, "unknown repeat property '" + key +
-                                            "'; the properties are forEach, where, at, item");
+                key != "widest" && key != "comment") {
+                fail(where + "/" + key,
+                     "unknown repeat property '" + key +
+                         "'; the properties are forEach, where, at, widest, item");
             }
         }
         if (!repeat.contains("item")) {
@@ -368,8 +373,10 @@ class Expander {
             }
         }
         std::vector<json> copies;
+        const std::size_t widest =
+            repeat.contains("widest") ? widestGroup(rows, repeat["widest"], where + "/widest") : 0;
         for (std::size_t i = 0; i < chosen.size(); ++i) {
-            const Row row{chosen[i], i, chosen.size()};
+            const Row row{chosen[i], i, chosen.size(), widest};
             json copy = instantiate(repeat["item"], row, where + "/item");
             if (atKey.empty()) {
                 copies.push_back(std::move(copy));
@@ -393,6 +400,26 @@ class Expander {
             fail(where, "more than " + std::to_string(kMaxCopies) + " copies");
         }
         return copies;
+    }
+
+    /// "widest": {"where": {...}, "per": key}: the most rows that `where` keeps with one value
+    /// of `per`, so rows of different groups (a party's portraits) can share one spacing.
+    static std::size_t widestGroup(const json& rows, const json& spec, const std::string& where) {
+        if (!spec.is_object() || !spec.contains("per") || !spec["per"].is_string() ||
+            (spec.contains("where") && !spec["where"].is_object())) {
+            fail(where, "expected {\"where\": {\"key\": value, ...}, \"per\": \"key\"}");
+        }
+        const json filter = spec.contains("where") ? spec["where"] : json::object();
+        const std::string per = spec["per"].get<std::string>();
+        std::map<std::string, std::size_t> sizes;
+        std::size_t widest = 0;
+        for (const json& row : rows) {
+            if (row.is_object() && kept(row, filter)) {
+                const auto it = row.find(per);
+                widest = std::max(widest, ++sizes[it == row.end() ? "" : it->dump()]);
+            }
+        }
+        return widest;
     }
 
     /// The rows named by "file.json#/pointer", read once per expansion.

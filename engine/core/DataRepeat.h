@@ -7,7 +7,9 @@
 //
 // becomes one copy of "item" per row of the table that "where" keeps, in table order. In the
 // copies, "{key}" in a string is the row's value of that key ("{name|lower}" in lower case),
-// "{position}" the copy's number among those kept (from 0) and "{count}" how many there are;
+// "{position}" the copy's number among those kept (from 0) and "{count}" how many there are
+// ("widest": {"where": {...}, "per": "party"} gives "{widest}", the largest group of rows
+// sharing one value of "per", so two rows of buttons can share one spacing);
 // an object {"=": "-688 + position * 182"} is a number worked out from them (+ - * / %,
 // brackets, floor(a), min(a, b), max(a, b)). A row without a "where" key counts as false there.
 // With "at", each copy stands at the position its row's value gives (a whole number), and the gaps

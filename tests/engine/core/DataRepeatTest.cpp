@@ -48,14 +48,15 @@ class DataRepeatTest : public ::testing::Test {
 TEST_F(DataRepeatTest, CopiesTheItemForEveryKeptRowAmongTheListsOtherEntries) {
     const json out = expand(R"j({"list": ["first",
         {"forEach": "data/crew.json#/crew", "where": {"reserve": false},
-         "item": {"name": "Seat{name}", "picture": "{name|lower}_{side}", "argument": "{index}",
+         "widest": {"per": "side"},
+         "item": {"name": "Seat{name}", "group": {"=": "widest"}, "picture": "{name|lower}_{side}", "argument": "{index}",
                   "x": {"=": "-100 + position * min(50, 200 / max(count - 1, 1))"},
                   "row": {"=": "floor(position / 2) + (position % 2) / 2"}}},
         "last"]})j");
     const json expected = json::parse(R"j({"list": ["first",
-        {"name": "SeatAda", "picture": "ada_Red", "argument": "0", "x": -100, "row": 0},
-        {"name": "SeatCy", "picture": "cy_Red", "argument": "2", "x": -50, "row": 0.5},
-        {"name": "SeatDi", "picture": "di_Blue", "argument": "3", "x": 0, "row": 1},
+        {"name": "SeatAda", "picture": "ada_Red", "argument": "0", "x": -100, "row": 0, "group": 2},
+        {"name": "SeatCy", "picture": "cy_Red", "argument": "2", "x": -50, "row": 0.5, "group": 2},
+        {"name": "SeatDi", "picture": "di_Blue", "argument": "3", "x": 0, "row": 1, "group": 2},
         "last"]})j");
     EXPECT_EQ(out, expected) << out.dump();
 }
@@ -94,6 +95,8 @@ TEST_F(DataRepeatTest, BadRepeatsAreRefusedWithTheirPlace) {
         {R"j("forEach": "data/crew.json#/nobody", "item": 1)j", "has no list at /nobody"},
         {R"j("forEach": "data/crew.json#/crew/0", "item": 1)j", "is not a list"},
         {R"j("forEach": "data/crew.json#/crew")j", "needs an \"item\""},
+        {R"j("forEach": "data/crew.json#/crew", "item": 1, "widest": {"where": 1, "per": "side"})j",
+         "/list/0/widest: expected"},
         {R"j("forEach": "data/crew.json#/crew", "item": 1, "sort": "name")j",
          "unknown repeat property 'sort'"},
     };

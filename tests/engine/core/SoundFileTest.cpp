@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "support/LogCapture.h"
+#include "support/ShippedRoster.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
@@ -64,7 +65,8 @@ TEST(SoundFile, EveryBuiltClipIsVorbisAndItsHeaderLengthIsWhatItDecodesTo) {
             ++clips;
         }
     }
-    EXPECT_EQ(clips, 15 + 19 * 3) << "effects and songs, and every fighter's three lines";
+    EXPECT_EQ(clips, 15 + static_cast<int>(testing_support::shippedRoster().count()) * 3)
+        << "effects and songs, and every fighter's three lines";
 }
 
 TEST(SoundFile, EverySongDecodesToExactlyItsLoopSoItRepeatsWithoutASeam) {

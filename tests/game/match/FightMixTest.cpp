@@ -10,6 +10,7 @@
 #include "engine/audio/LoudnessMeter.h"
 #include "engine/platform/sdl/SoftwareMixer.h"
 #include "game/fight/AutoplayBot.h"
+#include "support/ShippedRoster.h"
 
 #include <array>
 #include <cmath>
@@ -252,7 +253,8 @@ TEST(FightMixTest, EveryLineStartedOnTheSameSampleAsTheLoudestBlowsStaysUnderThe
         line->stop();
         game.runFrames(30); // the dips lift before the next line
     }
-    EXPECT_EQ(lines, 19 * 3);
+    EXPECT_EQ(lines, static_cast<int>(testing_support::shippedRoster().count()) * 3)
+        << "every fighter's three lines";
     RecordProperty("peak_dBFS", std::to_string(dB(mix.peak)));
     EXPECT_EQ(over, 0) << over << " of " << lines * blows.size() << " starts, the first "
                        << firstOver << "; peak " << dB(mix.peak) << " dBFS";

@@ -165,8 +165,8 @@ TEST(FreeFightRoadTest, TheArenaListFollowsTheArenaOrderOfTheArt) {
         ASSERT_NE(chooser->backgrounds[i], nullptr);
         EXPECT_EQ(chooser->backgrounds[i]->name, arenas["arenas"][i]["picture"]);
     }
-    EXPECT_EQ(chooser->player.size(), 19u);
-    EXPECT_EQ(chooser->ai.size(), 19u);
+    EXPECT_EQ(chooser->player.size(), testing_support::shippedRoster().count());
+    EXPECT_EQ(chooser->ai.size(), testing_support::shippedRoster().count());
 }
 
 TEST(FreeFightRoadTest, OneArenaOrNoneLeavesThePositionAtZero) {
@@ -301,7 +301,9 @@ TEST_F(CampaignFighterTest, TheScreenShowsTheStoredPartysFighters) {
 TEST_F(CampaignFighterTest, AnyOtherPartyIsOfferedAndStoredAsTheRepublicanList) {
     CampaignWorld w;
     w.open("ChooseCampaignFighter"); // no party stored
-    EXPECT_FALSE(w.shown("CandidateButton9"));
+    const std::size_t fighters = testing_support::shippedRoster().campaignList("Republican").size();
+    EXPECT_EQ(w.shown("CandidateButton" + std::to_string(fighters)), false)
+        << "no button past the Republican list";
     EXPECT_EQ(w.picture("CandidateButton0"), "Hobrin_portrait");
     w.tap("CandidateButton0");
     EXPECT_TRUE(w.shown("RepublicanHobrin"));
