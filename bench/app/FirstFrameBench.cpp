@@ -5,6 +5,10 @@
 // process on the same data folder. $BB_BENCH_GAME names another build's executable instead,
 // so that two builds are measured side by side on the same machine state. `shared_objects`
 // counts the shared objects the game has mapped when its first frame is shown.
+// `BM_FirstMenuFrameAgainstBareWindow` holds the launch against its floor, a bare SDL program
+// that opens the same window and presents once (bench/floor/bare_window.c), started in turn
+// with the game in every round: `ratio` is the median of the rounds' game / bare times.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
@@ -40,8 +44,8 @@ const char* gameExecutable() {
     return other && *other ? other : BB_GAME_EXE;
 }
 
-/// Starts the game with `args`, its stderr on a pipe; the child's id, or -1.
-pid_t startGame(std::vector<std::string> args, int& errRead) {
+/// Starts `exe` with `args`, its stderr on a pipe; the child's id, or -1.
+pid_t startProgram(const char* exe, std::vector<std::string> args, int& errRead) {
     int fds[2];
     if (pipe(fds) != 0) {
         return -1;
@@ -51,20 +55,24 @@ pid_t startGame(std::vector<std::string> args, int& errRead) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    args.insert(args.begin(), gameExecutable());
+    args.insert(args.begin(), exe);
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, gameExecutable(), &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ) != 0) {
         pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     errRead = fds[0];
     return pid;
+}
+
+pid_t startGame(std::vector<std::string> args, int& errRead) {
+    return startProgram(gameExecutable(), std::move(args), errRead);
 }
 
 /// Reads the child's stderr until a line holds `marker` (true) or the pipe closes (false).
@@ -128,6 +136,65 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+/// Starts `exe` and waits for its first frame; seconds to it, or a negative number with
+/// `seen` holding what the program wrote instead. The program is ended afterwards.
+double secondsToFirstFrame(const char* exe, std::vector<std::string> args, std::string& seen) {
+    int err = -1;
+    const auto t0 = Clock::now();
+    const pid_t pid = startProgram(exe, std::move(args), err);
+    const bool shown = pid > 0 && waitForLine(err, "first frame shown", seen);
+    const auto t1 = Clock::now();
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(err);
+    return shown ? std::chrono::duration<double>(t1 - t0).count() : -1.0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void BM_FirstMenuFrameAgainstBareWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    std::vector<double> game, bare, ratios;
+    bool gameFirst = false;
+    for (auto _ : state) {
+        std::string seen;
+        double g = 0.0, b = 0.0;
+        // Which goes first alternates, so neither always meets a warmer machine.
+        gameFirst = !gameFirst;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == gameFirst) {
+                g = secondsToFirstFrame(
+                    gameExecutable(), {"--scene", "FirstScene", "--data-dir", dataFolder()}, seen);
+            } else {
+                b = secondsToFirstFrame(BB_BARE_WINDOW_EXE, {}, seen);
+            }
+        }
+        if (g <= 0.0 || b <= 0.0) {
+            state.SkipWithError(("no frame shown: " + seen).c_str());
+            return;
+        }
+        state.SetIterationTime(g);
+        game.push_back(g);
+        bare.push_back(b);
+        ratios.push_back(g / b);
+    }
+    state.counters["game_ms"] = median(game) * 1000.0;
+    state.counters["bare_ms"] = median(bare) * 1000.0;
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_FirstMenuFrameAgainstBareWindow)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessOneFrame(benchmark::State& state) {
     for (auto _ : state) {
