@@ -45,6 +45,7 @@
 #include "game/menus/PickMarker.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
+#include "game/menus/VersionLabel.h"
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
@@ -101,6 +102,7 @@ void registerGameComponents() {
     registry.define<WelcomeBackRoute>("WelcomeBackRoute");
     registry.define<SettingsManager>("SettingsManager");
     registry.define<AboutUsManager>("AboutUsManager");
+    registry.define<VersionLabel>("VersionLabel");
     registry.define<ServicesPanel>("ServicesPanel");
     registry.define<OptionSwitch>("OptionSwitch");
     registry.define<OptionSlider>("OptionSlider");

@@ -5,6 +5,7 @@
 #include "engine/services/UrlOpener.h"
 #include "engine/storage/Store.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/menus/LanguageSettings.h"
 #include "game/menus/SettingsManager.h"
 #include "game/services/GPGSIds.h"
@@ -12,7 +13,9 @@
 #include "support/TempFolder.h"
 #include "tests/game/menus/MenuWorld.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 namespace {
 
@@ -169,6 +172,21 @@ TEST_F(AboutTest, TheTwoButtonsOpenTheConfiguredPages) {
     EXPECT_EQ(world.e().activeSceneName(), "AboutUs") << "the game does not wait for them";
     world.tap("BackButton");
     EXPECT_EQ(world.e().activeSceneName(), "FirstScene");
+}
+
+TEST_F(AboutTest, TheScreenShowsTheBuildsVersionAndTheLicence) {
+    // The version the project gives in its CMakeLists.txt, read here on its own.
+    std::ifstream in(std::string(BB_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string build{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::smatch version;
+    ASSERT_TRUE(
+        std::regex_search(build, version, std::regex(R"(project\(\w+ VERSION (\d+\.\d+\.\d+))")));
+    world.open("AboutUs");
+    auto* label = world.component<engine::Text>("/Canvas/Box/VersionAndLicence");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text.find("{version}"), std::string::npos) << label->text;
+    EXPECT_NE(label->text.find("Version " + version[1].str()), std::string::npos) << label->text;
+    EXPECT_NE(label->text.find("MIT licence"), std::string::npos) << label->text;
 }
 
 TEST_F(AboutTest, AnAddressThatIsNotAnHttpsPageIsNeverOpened) {
