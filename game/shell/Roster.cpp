@@ -2,14 +2,13 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace game {
 namespace {
@@ -87,14 +86,11 @@ bool Roster::parse(const std::string& text, Roster& out, std::string& error) {
 }
 
 bool Roster::load(const std::filesystem::path& file, Roster& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::string text;
+    if (!engine::readWholeFileNamed(file, engine::file_limits::kData, text, error)) {
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parse(text.str(), out, error)) {
+    if (!parse(text, out, error)) {
         error = file.string() + ": " + error;
         return false;
     }
