@@ -34,6 +34,7 @@
 #include "game/menus/ChooseBackgroundManager.h"
 #include "game/menus/ChooseCharacter.h"
 #include "game/menus/ChooseOponent.h"
+#include "game/menus/ControlsManager.h"
 #include "game/menus/FirstSceneManager.h"
 #include "game/menus/FreeFightLock.h"
 #include "game/menus/IntroScene.h"
@@ -101,6 +102,7 @@ void registerGameComponents() {
     registry.define<IntroVideoCoding>("IntroVideoCoding");
     registry.define<WelcomeBackRoute>("WelcomeBackRoute");
     registry.define<SettingsManager>("SettingsManager");
+    registry.define<ControlsManager>("ControlsManager");
     registry.define<AboutUsManager>("AboutUsManager");
     registry.define<VersionLabel>("VersionLabel");
     registry.define<ServicesPanel>("ServicesPanel");

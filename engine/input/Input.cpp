@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace engine {
@@ -138,6 +139,118 @@ void Input::noticeHand(const InputEvent& e) {
         handOnScreen_ = true;
         lastDevice_ = e.device;
     }
+}
+
+std::vector<std::string> Input::pressedNames() const {
+    std::vector<std::string> out;
+    const std::vector<std::string>& names = keyNames().names;
+    for (KeyCode k : pressed_) {
+        out.push_back(names[static_cast<std::size_t>(k.id)]);
+    }
+    return out;
+}
+
+bool Input::isPadName(const std::string& key) {
+    // The names SDL's game controller layer gives its buttons, behind "pad_", and the left
+    // stick pushed as far as a key ("pad_stickup" …).
+    static const char* const kPad[] = {"a",
+                                       "b",
+                                       "x",
+                                       "y",
+                                       "back",
+                                       "guide",
+                                       "start",
+                                       "leftstick",
+                                       "rightstick",
+                                       "leftshoulder",
+                                       "rightshoulder",
+                                       "dpup",
+                                       "dpdown",
+                                       "dpleft",
+                                       "dpright",
+                                       "misc1",
+                                       "paddle1",
+                                       "paddle2",
+                                       "paddle3",
+                                       "paddle4",
+                                       "touchpad",
+                                       "stickup",
+                                       "stickdown",
+                                       "stickleft",
+                                       "stickright"};
+    const std::string name = lowered(key);
+    if (name.rfind("pad_", 0) != 0) {
+        return false;
+    }
+    for (const char* pad : kPad) {
+        if (name.compare(4, std::string::npos, pad) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::isKeyName(const std::string& key) {
+    // The window's names of the keys a player may bind: letters, digits, the function keys,
+    // the keypad and the named keys (SDL's key names, lower-cased).
+    static const char* const kNamed[] = {"space",
+                                         "return",
+                                         "escape",
+                                         "backspace",
+                                         "tab",
+                                         "up",
+                                         "down",
+                                         "left",
+                                         "right",
+                                         "left shift",
+                                         "right shift",
+                                         "left ctrl",
+                                         "right ctrl",
+                                         "left alt",
+                                         "right alt",
+                                         "insert",
+                                         "delete",
+                                         "home",
+                                         "end",
+                                         "pageup",
+                                         "pagedown",
+                                         "capslock",
+                                         "keypad enter",
+                                         "keypad +",
+                                         "keypad -",
+                                         "keypad *",
+                                         "keypad /",
+                                         "keypad .",
+                                         ",",
+                                         ".",
+                                         "/",
+                                         ";",
+                                         "'",
+                                         "[",
+                                         "]",
+                                         "\\",
+                                         "-",
+                                         "=",
+                                         "`"};
+    const std::string name = lowered(key);
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return true;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f' &&
+        std::isdigit(static_cast<unsigned char>(name[1]))) {
+        const int n = std::atoi(name.c_str() + 1);
+        return n >= 1 && n <= 12 && std::to_string(n) == name.substr(1);
+    }
+    if (name.size() == 8 && name.rfind("keypad ", 0) == 0 &&
+        std::isdigit(static_cast<unsigned char>(name[7]))) {
+        return true;
+    }
+    for (const char* named : kNamed) {
+        if (name == named) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float Input::axis(const std::string& name) const {

@@ -67,6 +67,14 @@ class Input {
     bool keyHeld(const std::string& key) const { return keyHeld(known(key)); }
     bool keyPressed(const std::string& key) const { return keyPressed(known(key)); }
     bool keyReleased(const std::string& key) const { return keyReleased(known(key)); }
+    /// The names of the keys and pad buttons that went down in this frame, lower-cased, in the
+    /// order they went down (a controls screen waiting for the key to bind).
+    std::vector<std::string> pressedNames() const;
+    /// Whether a name is one the keyboard or the pad can send: the window's key names
+    /// ("j", "space", "left shift", "f5", "keypad 4") and the pad's ("pad_a", "pad_start",
+    /// "pad_dpup", …), compared without case.
+    static bool isKeyName(const std::string& key);
+    static bool isPadName(const std::string& key);
     /// Whether any key or game pad button went down in this frame, or the pad's stick or
     /// d-pad is pushed: someone is playing without touching the screen.
     bool keysOrPadActive() const { return !pressed_.empty() || padHorizontal_ != 0.0f; }

@@ -112,17 +112,21 @@ float gap(float a0, float a1, float b0, float b1) {
     return std::max(0.0f, std::max(a0, b0) - std::min(a1, b1));
 }
 
-/// The best control in a direction from `from`: the nearest ahead, where a control in line
-/// (overlapping across the move) beats one off to the side. Null when none lies ahead.
+/// The best control in a direction from `from`: the nearest ahead, where one off to the side
+/// counts as further; but one in line with it (overlapping it across the move) goes first
+/// unless the other is less than half as far ahead. Null when none lies ahead.
 Object* nearestAhead(const std::vector<Candidate>& all, const ScreenRect& from,
                      FocusNavigator::Move move) {
     const Vec2 c = from.centre();
-    Object* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    const bool vertical = move == FocusNavigator::Move::Up || move == FocusNavigator::Move::Down;
+    Object* inLine = nullptr;
+    Object* any = nullptr;
+    float inLineScore = std::numeric_limits<float>::max();
+    float anyScore = std::numeric_limits<float>::max();
+    float inLineAlong = 0.0f;
+    float anyAlong = 0.0f;
     for (const Candidate& k : all) {
         const Vec2 d = k.rect.centre() - c;
-        const bool vertical =
-            move == FocusNavigator::Move::Up || move == FocusNavigator::Move::Down;
         const float along = move == FocusNavigator::Move::Up     ? -d.y
                             : move == FocusNavigator::Move::Down ? d.y
                             : move == FocusNavigator::Move::Left ? -d.x
@@ -135,12 +139,18 @@ Object* nearestAhead(const std::vector<Candidate>& all, const ScreenRect& from,
                      : gap(from.y, from.y + from.height, k.rect.y, k.rect.y + k.rect.height);
         const float offCentre = std::fabs(vertical ? d.x : d.y);
         const float score = along + 2.0f * across + 0.25f * offCentre;
-        if (score < bestScore) {
-            bestScore = score;
-            best = k.object;
+        if (across <= 0.0f && score < inLineScore) {
+            inLineScore = score;
+            inLineAlong = along;
+            inLine = k.object;
+        }
+        if (score < anyScore) {
+            anyScore = score;
+            anyAlong = along;
+            any = k.object;
         }
     }
-    return best;
+    return inLine && inLineAlong <= 2.0f * anyAlong ? inLine : any;
 }
 
 /// Reading order: the control nearest the top-left corner, rows first.
@@ -275,6 +285,10 @@ void FocusNavigator::frame(EngineContext& engine) {
         held_ = Move::None;
     }
     trackHover(engine);
+    if (suspended_) {
+        held_ = Move::None;
+        return;
+    }
 
     const Move m = pressedMove(engine.time().deltaTime);
     const bool confirm = anyPressed(keys_.confirm);
@@ -385,6 +399,7 @@ void FocusNavigator::sceneUnloading() {
     hover_.reset();
     settledIn_.reset();
     held_ = Move::None;
+    suspended_ = false;
 }
 
 } // namespace engine

@@ -48,6 +48,11 @@ class FocusNavigator {
     /// Whether the focus shows (a key or pad played last).
     bool shown() const { return shown_; }
 
+    /// While suspended, keys move and press nothing: a screen is waiting for a key of its own
+    /// (the controls screen, for the key to bind).
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     const Keys& keys() const { return keys_; }
     void setKeys(Keys keys) { keys_ = std::move(keys); }
     /// The default keys (see the head of this file).
@@ -78,6 +83,7 @@ class FocusNavigator {
     /// The scope the focus was last settled in.
     Link<FocusScope> settledIn_;
     bool shown_ = false;
+    bool suspended_ = false;
     /// The held move and how long until it repeats.
     Move held_ = Move::None;
     float repeatIn_ = 0.0f;

@@ -4,8 +4,11 @@
 #include "engine/core/ScreenLocator.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/storage/Store.h"
+#include "game/shell/ControlBindings.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -15,32 +18,47 @@ namespace {
 /// the stick reads a full push whatever the exact size.
 constexpr float kPastTheRim = 1.5f;
 
-/// The keys of each action, looked up once rather than by name every frame.
-struct ActionKeys {
-    std::vector<engine::KeyCode> jump;
-    std::vector<engine::KeyCode> block;
-    std::vector<engine::KeyCode> attack;
-    std::vector<engine::KeyCode> special;
-    std::vector<engine::KeyCode> pause;
-};
-
-const ActionKeys& actionKeys() {
-    static const ActionKeys keys = [] {
-        const auto codes = [](std::initializer_list<const char*> names) {
-            std::vector<engine::KeyCode> out;
-            for (const char* name : names) {
-                out.push_back(engine::Input::code(name));
-            }
-            return out;
-        };
-        return ActionKeys{codes({"up", "w", "space", "pad_a"}),
-                          codes({"l", "pad_rightshoulder", "pad_leftshoulder"}),
-                          codes({"j", "pad_x"}), codes({"k", "pad_y"}), codes({"p", "pad_start"})};
-    }();
-    return keys;
+std::vector<engine::KeyCode> codes(std::initializer_list<std::string> names) {
+    std::vector<engine::KeyCode> out;
+    for (const std::string& name : names) {
+        out.push_back(engine::Input::code(name));
+    }
+    return out;
 }
 
 } // namespace
+
+const KeyboardControls::ActionKeys& KeyboardControls::actionKeys() {
+    const engine::Store& store = engine().store();
+    if (keysRead_ && store.changeCount() == keysReadAt_) {
+        return keys_;
+    }
+    keysRead_ = true;
+    keysReadAt_ = store.changeCount();
+    const ControlBindings b = ControlBindings::read(store);
+    using A = ControlBindings;
+    const auto bound = [&](int action) {
+        return codes(
+            {b.keys[static_cast<std::size_t>(action)], b.pads[static_cast<std::size_t>(action)]});
+    };
+    keys_ = {bound(A::Jump), bound(A::Block), bound(A::Attack), bound(A::Special), bound(A::Pause)};
+    // The second keys of the first release (W and Space jump, either shoulder blocks) stay,
+    // unless the player gave one of them to another action.
+    const auto extra = [&](std::vector<engine::KeyCode>& to, const char* name) {
+        for (int i = 0; i < A::kActionCount; ++i) {
+            if (b.keys[static_cast<std::size_t>(i)] == name ||
+                b.pads[static_cast<std::size_t>(i)] == name) {
+                return;
+            }
+        }
+        to.push_back(engine::Input::code(name));
+    };
+    extra(keys_.jump, "w");
+    extra(keys_.jump, "space");
+    extra(keys_.block, "pad_leftshoulder");
+    extra(keys_.block, "pad_rightshoulder");
+    return keys_;
+}
 
 void KeyboardControls::update() {
     engine::Input& input = engine().input();

@@ -10,6 +10,9 @@
 //   block    L, pad shoulders           holds the block button
 //   pause    P, pad Start               taps the pause button
 //
+// Those are the defaults: the player may bind each action to a key and a pad button of their
+// own (game/shell/ControlBindings.h).
+//
 // Escape, BackSpace and pad B pause too, as the fight screen's back action (engine/ui's focus
 // navigation), which also answers the pause screen and the quit question.
 //
@@ -24,6 +27,7 @@
 #include "engine/input/Input.h"
 #include "game/fight/ScreenFinger.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -50,6 +54,16 @@ class KeyboardControls : public engine::Component {
     static void reflect(engine::TypeBuilder<KeyboardControls> t);
 
   private:
+    /// The keys of each action: the player's bindings, read again when the store changed.
+    struct ActionKeys {
+        std::vector<engine::KeyCode> jump;
+        std::vector<engine::KeyCode> block;
+        std::vector<engine::KeyCode> attack;
+        std::vector<engine::KeyCode> special;
+        std::vector<engine::KeyCode> pause;
+    };
+    const ActionKeys& actionKeys();
+
     bool anyHeld(const std::vector<engine::KeyCode>& keys) const;
     bool anyPressed(const std::vector<engine::KeyCode>& keys) const;
     /// The centre and half size of a control on the screen; false if it is not on screen.
@@ -62,6 +76,9 @@ class KeyboardControls : public engine::Component {
     ScreenFinger attack_{kTapPointer};
     ScreenFinger special_{kTapPointer + 1};
     ScreenFinger pause_{kTapPointer + 2};
+    ActionKeys keys_;
+    bool keysRead_ = false;
+    std::uint64_t keysReadAt_ = 0;
 };
 
 } // namespace game

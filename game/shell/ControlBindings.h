@@ -1,0 +1,55 @@
+// Which key and which pad button play each of the fight's actions. The player may bind each
+// action to one key and one pad button of their own on the controls screen; they are stored
+// under keys of their own ("BindJumpKey", "BindJumpPad", …, see docs/preferences.md), and a
+// missing key plays the default. Walking stays on the arrows, A/D and the pad's stick and
+// d-pad, and the menus' keys stay as they are, so no binding can leave a screen unreachable.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Store;
+}
+
+namespace game {
+
+class ControlBindings {
+  public:
+    enum Action { Jump, Attack, Special, Block, Pause, kActionCount };
+
+    struct ActionInfo {
+        const char* name;   ///< as scene data names it: "jump", "attack", …
+        const char* keyKey; ///< the stored key of its keyboard key
+        const char* padKey; ///< the stored key of its pad button
+        const char* defaultKey;
+        const char* defaultPad;
+    };
+    static const ActionInfo& info(int action);
+    /// The action of that name, or -1.
+    static int actionNamed(const std::string& name);
+
+    std::array<std::string, kActionCount> keys;
+    std::array<std::string, kActionCount> pads;
+
+    static ControlBindings defaults();
+    /// The stored bindings. A stored value that is not a key (or pad button) the player could
+    /// have bound plays the default, with one log line per stored key and run.
+    static ControlBindings read(const engine::Store& store);
+    /// Stores every binding (the controls screen's change or reset).
+    void write(engine::Store& store) const;
+
+    /// Binds an action's key; the action that had that key takes the old one (a swap). False,
+    /// with nothing changed, for a key that cannot be bound (see `bindable`).
+    bool bindKey(int action, const std::string& key);
+    bool bindPad(int action, const std::string& pad);
+
+    /// A key or pad button as the screen writes it: "J", "SPACE", "PAD A", "PAD RB".
+    static std::string displayName(const std::string& name);
+
+    /// Whether a key may be bound: a known key that walks or works the menus may not.
+    static bool bindableKey(const std::string& key);
+    static bool bindablePad(const std::string& pad);
+};
+
+} // namespace game
