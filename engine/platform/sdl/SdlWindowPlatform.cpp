@@ -2,13 +2,16 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/EnvironmentNumberFormat.h"
+#include "engine/platform/sdl/PadMappings.h"
 #include "engine/platform/sdl/SdlAppControl.h"
 #include "engine/platform/sdl/SdlAudioMixer.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sdl/SdlVibration.h"
+#include "engine/platform/sdl/WindowPlacement.h"
 #include "engine/platform/sdl/WindowRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -16,8 +19,10 @@
 #include "engine/services/HeadlessVibration.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/storage/Store.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -71,6 +76,7 @@ SdlWindowPlatform::~SdlWindowPlatform() {
         SDL_DestroyRenderer(renderer_);
     }
     if (window_) {
+        keepWindowSize();
         SDL_DestroyWindow(window_);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
@@ -89,12 +95,37 @@ bool SdlWindowPlatform::open(std::string& error) {
     // Game pads and rumble are optional: a machine without them plays with touch and keys.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
         logInfo(std::string("no game pad support: ") + SDL_GetError());
+    } else {
+        // Pads SDL does not know by itself; a pad already plugged in that a line maps is
+        // announced again and opened with the first events.
+        const std::filesystem::path store = engine.config().storeFile;
+        loadPadMappings(engine.assets().root(),
+                        store.empty() ? std::filesystem::path() : store.parent_path());
+    }
+    // A window the player may resize is a desktop's: it opens to fit the display, or as the
+    // player left it, and shows the installed icon. The browser's canvas has its own size.
+    const bool desktop = (windowFlags() & SDL_WINDOW_RESIZABLE) != 0;
+    WindowSize size{kLogicalWidth, kLogicalHeight};
+    Uint32 flags = windowFlags();
+    if (desktop) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = {0, 0, 0, 0};
+        }
+        size = windowSize(engine.store(), usable.w, usable.h, kLogicalWidth, kLogicalHeight);
+        if (engine.store().getInt(window_keys::kFullScreen) != 0) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
     }
     window_ = SDL_CreateWindow("Ballot Brawl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kLogicalWidth, kLogicalHeight, windowFlags());
+                               size.width, size.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
+    }
+    rememberSize_ = desktop;
+    if (desktop) {
+        setIcon(engine.assets().root());
     }
     renderer_ = createWindowRenderer(window_, vsync_, error);
     if (!renderer_) {
@@ -182,6 +213,42 @@ void SdlWindowPlatform::holdSound(bool held) {
 void SdlWindowPlatform::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (rememberSize_) {
+        engine_.store().setInt(window_keys::kFullScreen, full ? 0 : 1);
+    }
+}
+
+void SdlWindowPlatform::setIcon(const std::filesystem::path& assetDir) {
+    const std::filesystem::path file = findWindowIcon(assetDir);
+    std::string why;
+    if (file.empty() || !checkInputFile(file, file_limits::kPicture, why)) {
+        logInfo("window: no installed icon found" + (why.empty() ? "" : ": " + why));
+        return;
+    }
+    if (SDL_Surface* icon = IMG_Load(file.string().c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        logWarning("window: cannot read the icon " + file.string() + ": " + IMG_GetError());
+    }
+}
+
+void SdlWindowPlatform::keepWindowSize() {
+    // The size of a plain window only: full screen and maximised are states of their own, and
+    // the window returns from them to the size it had.
+    const Uint32 state = SDL_GetWindowFlags(window_);
+    if (!rememberSize_ ||
+        (state & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Store& store = engine_.store();
+    if (w > 0 && h > 0 &&
+        (store.getInt(window_keys::kWidth) != w || store.getInt(window_keys::kHeight) != h)) {
+        store.setInt(window_keys::kWidth, w);
+        store.setInt(window_keys::kHeight, h);
+    }
 }
 
 Vec2 SdlWindowPlatform::fingerPosition(float nx, float ny) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class SdlWindowPlatform : public Platform {
 
   private:
     void toggleFullScreen();
+    void setIcon(const std::filesystem::path& assetDir);
+    /// Stores the plain window's size for the next start (when the window closes).
+    void keepWindowSize();
     Vec2 fingerPosition(float nx, float ny);
     int fingerPointer(SDL_FingerID finger);
     void updatePadAxis(Engine& engine);
@@ -61,6 +65,8 @@ class SdlWindowPlatform : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool minimised_ = false;
+    /// A desktop window: its size and full screen are kept for the next start.
+    bool rememberSize_ = false;
     std::uint64_t presents_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

@@ -102,8 +102,12 @@ TEST_F(SdlWindowPlatformTest, DrawsFramesAndQuitsThroughAppControl) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->width(), 1280);
     EXPECT_EQ(target->height(), 720);
-    // The last frame is still in the window: the square in the middle, red around it.
-    const SDL_Color middle = pixelAt(target->renderer(), 640, 360);
+    // The last frame is still in the window: the square in the middle, red around it. The
+    // window opens at the size that fits the display, so its middle is read where it is.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(target->renderer(), &outW, &outH);
+    SDL_RenderSetLogicalSize(target->renderer(), 0, 0);
+    const SDL_Color middle = pixelAt(target->renderer(), outW / 2, outH / 2);
     EXPECT_EQ(middle.r, 40);
     EXPECT_EQ(middle.g, 200);
     EXPECT_EQ(middle.b, 90);
