@@ -27,6 +27,19 @@ void JoyStick::start() {
     }
 }
 
+void JoyStick::update() {
+    // Walking by keys or the pad's stick shows on the on-screen stick: the knob leans the way
+    // the fighter walks. Only the picture moves; `inputVector` stays the finger's.
+    if (inputVector.x != 0.0f) {
+        return;
+    }
+    const float walking = engine().input().axis("Horizontal");
+    if (walking != 0.0f || shownWalking_) {
+        placeKnob({walking, inputVector.z});
+        shownWalking_ = walking != 0.0f;
+    }
+}
+
 void JoyStick::onPointerDown(const engine::PointerEvent& event) {
     // A touch anywhere on the background moves the knob there at once.
     onDrag(event);

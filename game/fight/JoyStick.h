@@ -38,6 +38,8 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
 
     void awake() override;
     void start() override;
+    /// Leans the knob the way the keys or the pad walk while no finger pushes it sideways.
+    void update() override;
     void onPointerDown(const engine::PointerEvent& event) override;
     void onDrag(const engine::PointerEvent& event) override;
     void onPointerUp(const engine::PointerEvent& event) override;
@@ -57,6 +59,9 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
     /// Puts the knob at the point of the background that `inputVector` names, held back so
     /// that its disc stays inside the ring.
     void placeKnob(engine::Vec2 deflection);
+
+    /// The knob leans for walking by keys or pad.
+    bool shownWalking_ = false;
 };
 
 } // namespace game

@@ -47,6 +47,20 @@ TEST_F(JoyStickTest, APressAtTheCentreLeavesTheStickCentredAndTheKeysDecide) {
     EXPECT_EQ(stick().Horizontal(), -1.0f) << "the Horizontal axis stands in";
 }
 
+TEST_F(JoyStickTest, WalkingByKeysLeansTheKnobButLeavesTheStickAlone) {
+    holdKey("right");
+    EXPECT_GT(knob().x, 0.0f) << "the knob shows the walk";
+    expectVector({0.0f, 0.0f, 0.0f});
+    engine::InputEvent up;
+    up.type = engine::InputEvent::Type::KeyUp;
+    up.key = "right";
+    eng->input().queue(up);
+    eng->runFrame();
+    EXPECT_EQ(knob(), (engine::Vec2{}));
+    holdKey("a");
+    EXPECT_LT(knob().x, 0.0f);
+}
+
 TEST_F(JoyStickTest, DragsGiveTheDirectionsTheFighterReads) {
     struct Case {
         float degrees; // clockwise from straight up
