@@ -208,9 +208,12 @@ LogOwner logOwner(const std::filesystem::path& file) {
             break;
         }
         if (bigEndian32(frame.data()) == 1) {
-            const bool own = bigEndian32(frame.data() + kLogFrameHeaderSize + kStoreIdAt) == id;
-            pendingOwn = pendingOwn || own;
-            pendingOther = pendingOther || !own;
+            // A page 1 without an id is this file's own from before it was given one: a new
+            // file's first commits, which a checkpoint left behind may still hold.
+            const std::uint32_t pageId =
+                bigEndian32(frame.data() + kLogFrameHeaderSize + kStoreIdAt);
+            pendingOwn = pendingOwn || pageId == id;
+            pendingOther = pendingOther || (pageId != id && pageId != 0);
         }
         if (bigEndian32(frame.data() + 4) != 0) { // A commit: what came before it counts.
             committed = true;

@@ -35,7 +35,7 @@ enum class LogOwner {
     /// Nothing SQLite would replay: no log, a damaged or empty one, or no committed frame.
     Nothing,
     /// The database's own: its committed frames hold a page 1 carrying the database's store
-    /// id, and none carrying another. The store writes page 1 into the first commit of every
+    /// id, and none carrying another id. The store writes page 1 into the first commit of every
     /// log it starts, so each of its own logs can show this.
     Ours,
     /// Anything else that SQLite would replay: another store's log, another program's, or
