@@ -2,17 +2,16 @@
 // missing. The game reads and writes the store through typed keys made from this table (see
 // PrefKeys.h), so a key cannot be read with one kind and written with another, and a key
 // named in scene data (a settings slider's "key") is checked against it when the scene loads.
-// A new setting is one line here and one typed key in PrefKeys.h; the compiler refuses a typed
-// key whose name or kind the table does not hold.
+// A new key is one line here (and a typed key in PrefKeys.h if C++ reads it by name); the
+// compiler refuses a typed key whose name or kind the table does not hold.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 namespace engine {
-class Assets;
 class Store;
-} // namespace engine
+}
 
 namespace game {
 
@@ -146,8 +145,12 @@ FloatKey floatKeyNamed(const std::string& name);
 
 namespace prefs {
 
+bool hasName(const engine::Store& store, const char* name);
+
 /// Whether a value is stored under the key.
-template <class T> bool has(const engine::Store& store, PrefKey<T> key);
+template <class T> bool has(const engine::Store& store, PrefKey<T> key) {
+    return hasName(store, key.name);
+}
 
 /// The stored value, or the key's missing value.
 int get(const engine::Store& store, IntKey key);
@@ -161,11 +164,6 @@ void set(engine::Store& store, TextKey key, const std::string& value);
 // A value of another kind is refused rather than converted.
 template <class V> void set(engine::Store&, IntKey, V) = delete;
 template <class V> void set(engine::Store&, FloatKey, V) = delete;
-
-bool hasName(const engine::Store& store, const char* name);
-template <class T> bool has(const engine::Store& store, PrefKey<T> key) {
-    return hasName(store, key.name);
-}
 
 } // namespace prefs
 
