@@ -268,7 +268,9 @@ void Assets::indexPicturesAndClips(bool useManifest) {
                 }
                 c = clipFromHeader(root_ / path);
                 ++headersRead_;
-                unlisted.push_back(path.generic_string());
+                if (!entry) {
+                    unlisted.push_back(path.generic_string());
+                }
             }
             std::string name = c.name;
             clips_[name] = std::make_unique<AudioClip>(std::move(c));

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/stat.h>
 
@@ -247,16 +248,18 @@ TEST_F(ManifestFolder, AClipListedWithNoRateOrNoChannelsIsReadFromItsHeaderWithO
          false},
     };
     make(1);
+    const fs::path file = root() / engine::kAssetManifestFile;
+    const auto whole = nlohmann::json::parse(readFile(file));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(root() / engine::kAssetManifestFile,
-                  std::string(R"({"format": "ballotbrawl-assets 1", "pictures": {}, "clips":
-                              {"sound/hum.wav": )") +
-                      c.entry + "}}");
+        auto edited = whole;
+        edited["clips"]["sound/hum.wav"] = nlohmann::json::parse(c.entry);
+        writeFile(file, edited.dump());
         testing_support::LogCapture log;
         const Assets assets(root());
         ASSERT_NE(assets.clip("hum"), nullptr);
         if (c.complains) {
+            ASSERT_EQ(log.lines().size(), 1u) << "one line, and no other";
             EXPECT_EQ(log.count({"asset manifest gives sound/hum.wav", "its own header is read"}),
                       1);
             EXPECT_FLOAT_EQ(assets.clip("hum")->length(), 1.0f);
