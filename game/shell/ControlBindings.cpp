@@ -138,6 +138,8 @@ ControlBindings ControlBindings::read(const engine::Store& store) {
 }
 
 void ControlBindings::write(engine::Store& store) const {
+    // One commit: a binding moved from one action to another is never saved half-moved.
+    const engine::Store::Batch batch(store);
     for (int i = 0; i < kActionCount; ++i) {
         store.setString(kActions[i].keyKey, keys[static_cast<std::size_t>(i)]);
         store.setString(kActions[i].padKey, pads[static_cast<std::size_t>(i)]);

@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "game/menus/ArcadeManager.h"
 #include "game/menus/CampaignFighterManager.h"
+#include "game/menus/ControlsManager.h"
 #include "game/menus/FirstSceneManager.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -99,6 +101,11 @@ const std::vector<Operation>& operations() {
              chooser->onButtonClick(3);
              chooser->playBtn();
          }},
+        {"the controls panel's reset",
+         "Controls",
+         {"BindJumpKey string w", "BindAttackKey string u", "BindAttackPad string pad_y",
+          "BindSpecialPad string pad_x", "BindPauseKey string o", "SoundOFFON string OFF"},
+         [](engine::Engine& e) { find<game::ControlsManager>(e)->ResetBtn(); }},
         {"prefs reset", "FirstScene", wonCampaign(),
          [](engine::Engine& e) {
              e.store().clear();

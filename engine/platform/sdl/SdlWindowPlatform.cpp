@@ -246,6 +246,7 @@ void SdlWindowPlatform::keepWindowSize() {
     Store& store = engine_.store();
     if (w > 0 && h > 0 &&
         (store.getInt(window_keys::kWidth) != w || store.getInt(window_keys::kHeight) != h)) {
+        const Store::Batch batch(store);
         store.setInt(window_keys::kWidth, w);
         store.setInt(window_keys::kHeight, h);
     }
