@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasDrawer.h"
+#include "engine/ui/DevicePrompt.h"
 #include "engine/ui/FocusScope.h"
 #include "engine/ui/FocusSteps.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,7 @@ void registerUiComponents() {
     registry.define<LoadProgress>("LoadProgress");
     registry.define<VerticalLayout>("VerticalLayout");
     registry.define<FocusScope>("FocusScope");
+    registry.define<DevicePrompt>("DevicePrompt");
     registry.define<FocusSteps>("FocusSteps");
 }
 

@@ -41,6 +41,9 @@ class UiSystem : public EngineSystem {
     /// Whether any pointer is held on this object (a thumb resting on a stick counts).
     bool holds(const Object& object) const;
 
+    /// The input the UI reads (what the player plays with, for prompts).
+    const Input& input() const { return input_; }
+
     /// The keyboard and pad focus, moved after the frame's pointers are routed.
     FocusNavigator& focus() { return focus_; }
     const FocusNavigator& focus() const { return focus_; }

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusAdjustable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,41 @@ TEST_F(FocusNavigationTest, AScopeNamingABadFirstOrBackFailsTheLoad) {
         std::string error;
         EXPECT_FALSE(game->loadSceneText(scene, "bad.json", &error));
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DevicePromptTest, ThePromptSpeaksOfTheDeviceUsedLast) {
+    ui_testing::registerOnce();
+    auto game = testing_support::makeEngine();
+    testing_support::loadScene(*game, ui_testing::uiScene(R"({"name": "Hint", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "text": "as laid out"},
+        {"type": "DevicePrompt", "touch": "Tap", "keys": "Press Enter", "pad": "Press A"}]})"));
+    game->runFrames(1);
+    const auto text = [&] {
+        return game->world().findPath("/Canvas/Hint")->getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(text(), "Tap") << "before anyone plays, a touch screen's words";
+    using T = engine::InputEvent::Type;
+    struct Step {
+        engine::InputEvent event;
+        const char* shows;
+    };
+    const Step steps[] = {
+        {{T::KeyDown, 0, {}, "j"}, "Press Enter"},
+        {{T::KeyDown, 0, {}, "pad_x"}, "Press A"},
+        {{T::Hover, 0, {10, 10}, {}, engine::InputDevice::Mouse}, "Tap"},
+        {{T::KeyDown, 0, {}, "k"}, "Press Enter"},
+        {{T::PointerDown, 3, {10, 10}, {}, engine::InputDevice::Touch, true}, "Press Enter"},
+        {{T::PointerDown, 4, {10, 10}, {}}, "Tap"},
+    };
+    for (const Step& s : steps) {
+        game->input().queue(s.event);
+        game->runFrames(1);
+        EXPECT_EQ(text(), s.shows) << s.event.key;
     }
 }
 
