@@ -78,6 +78,21 @@ inline constexpr PrefEntry kPrefTable[] = {
     floatPref("MusicVolume", 1.0f),
     floatPref("EffectsVolume", 1.0f),
     floatPref("VoiceVolume", 1.0f),
+    // The fight's key and pad bindings (ControlBindings.h): a key or pad button name
+    textPref("BindJumpKey", "up"),
+    textPref("BindJumpPad", "pad_a"),
+    textPref("BindAttackKey", "j"),
+    textPref("BindAttackPad", "pad_x"),
+    textPref("BindSpecialKey", "k"),
+    textPref("BindSpecialPad", "pad_y"),
+    textPref("BindBlockKey", "l"),
+    textPref("BindBlockPad", "pad_rightshoulder"),
+    textPref("BindPauseKey", "p"),
+    textPref("BindPausePad", "pad_start"),
+    // The desktop window (engine/platform/sdl/WindowPlacement.h, which keeps them itself)
+    intPref("WindowFullScreen"),
+    intPref("WindowWidth"),
+    intPref("WindowHeight"),
 };
 
 /// A key of the table with its kind in its type. Made by `intKey`, `floatKey`, `textKey`.

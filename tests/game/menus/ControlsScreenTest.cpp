@@ -13,6 +13,7 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/shell/ControlBindings.h"
+#include "game/shell/PrefTable.h"
 #include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
@@ -130,6 +131,21 @@ TEST_F(ControlsScreenTest, TheFightPlaysTheBoundKey) {
     EXPECT_GT(player.StartFistOrLeg, 0.0f) << "J attacks no more";
     press("h");
     EXPECT_LT(player.StartFistOrLeg, 0.1f) << "H attacks now";
+}
+
+TEST_F(ControlsScreenTest, TheDefaultsAreTheStoredKeysTableOnes) {
+    const ControlBindings defaults = ControlBindings::defaults();
+    for (int i = 0; i < ControlBindings::kActionCount; ++i) {
+        const ControlBindings::ActionInfo& info = ControlBindings::info(i);
+        for (const game::PrefEntry& e : game::kPrefTable) {
+            if (std::string(e.name) == info.keyKey) {
+                EXPECT_EQ(e.textMissing, defaults.keys[static_cast<std::size_t>(i)]);
+            }
+            if (std::string(e.name) == info.padKey) {
+                EXPECT_EQ(e.textMissing, defaults.pads[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
 }
 
 TEST_F(ControlsScreenTest, AStoredValueThatIsNoKeyPlaysTheDefaultWithOneLogLine) {
