@@ -56,7 +56,10 @@ bool Store::Impl::commitUnsaved() {
     }
     // A log starts over at the first commit after a checkpoint folded all of it in: that
     // commit carries the id. The others do not, so a set costs what bare SQLite's does.
-    const bool stamp = writer.writesLog && !logStarted;
+    // Without a log (the browser, which copies the whole file after each commit) every commit
+    // still writes it, as it always has: without it, a page reloaded right after a set lost
+    // that set in about a third of the browser runs, and every one kept it with it.
+    const bool stamp = !writer.writesLog || !logStarted;
     done = done && (!stamp || run(writer.stampId)) && run(writer.commit);
     if (!done) {
         // Keeps the reason: the rollback (which fails when no transaction began) must not
