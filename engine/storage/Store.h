@@ -2,10 +2,11 @@
 // scenes hand choices to each other. Values are 32-bit integers, 32-bit floats or strings.
 //
 // Backed by SQLite, in WAL mode unless the platform asks for commits kept in the file alone
-// (see Store::Journal). Every set is committed before it returns, so a crash right
-// after a set never loses it; only when another copy of the game holds the file for longer
-// than a frame can wait does a set wait in memory, and it is saved at the next chance. Reads
-// come from an in-memory copy, because several components poll keys every frame.
+// (see Store::Journal). Every set is committed before it returns (inside a Store::Batch, with
+// the batch's other sets when it ends), so a crash right after a set never loses it; only
+// when another copy of the game holds the file for longer than a frame can wait does a set
+// wait in memory, and it is saved at the next chance. Reads come from an in-memory copy,
+// because several components poll keys every frame.
 #pragma once
 
 #include <cstddef>
@@ -48,11 +49,13 @@ class Store {
 
     /// Opens (or creates) the store in `file`. A file that is not a database or fails its
     /// integrity check is moved aside with a timestamp and a fresh store is started; so is one
-    /// whose tables are not laid out as the store makes them, or that holds triggers, views or
-    /// virtual tables, and what can still be read from it goes into the fresh one. A stray
-    /// write-ahead log of another database is moved aside rather than replayed. A folder that
-    /// cannot be written leaves a store that keeps values in memory (logged once) and tries
-    /// again at each scene load (checkpoint).
+    /// whose tables are not laid out as the store makes them, that holds a table this game
+    /// never makes, or triggers, views or virtual tables, and what can still be read from it
+    /// goes into the fresh one. A write-ahead log beside the file that cannot be shown to be
+    /// its own is moved aside rather than replayed. A file (or its log, index or journal) that
+    /// is a link leading out of its folder is neither read nor written: the values live in
+    /// memory, unsaved (logged once). A folder that cannot be written leaves a store that keeps
+    /// values in memory (logged once) and tries again at each scene load (checkpoint).
     /// A file opened with the other journal is switched over, its log folded in first.
     static std::unique_ptr<Store> open(const std::filesystem::path& file,
                                        Journal journal = Journal::WriteAheadLog);
