@@ -30,7 +30,6 @@ target_link_options(ballotbrawl PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency,ccall,UTF8ToString
     --js-library ${BB_WEB_SOURCE}/sdl2_deps.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=bb_sdl2_deps
-    -lidbfs.js
     --preload-file ${BB_WEB_PACKAGE_DIR}@/assets)
 
 set(BB_WEB_PAGE_FILES index.html fetcher.js shell.js shell.css sw.js manifest.webmanifest)

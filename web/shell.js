@@ -69,17 +69,134 @@
     addEventListener(type, resumeSound, true);
   }
 
-  // ---- the store: a folder in IndexedDB, copied back after every commit ----
+  // ---- the store: the saved folder in IndexedDB, one tab writing it ----
+  // The game's store lives in /data, a folder in memory, read from IndexedDB before the game
+  // starts. Every commit of the store's database asks for a copy: the page compares each file
+  // with what IndexedDB holds, in pages of storePageSize bytes, and adds one record with the
+  // pages that changed (a few kilobytes) in one transaction. The records are a log under
+  // rising numbers: every storeBaseEvery records one holds every file whole (a base), and the
+  // records before the base before it are deleted. Each file in a record carries the size and
+  // a checksum of the whole file after it, so a record that does not add up is never read as
+  // the store: the start stops at the last record that does, says so in one log line, and the
+  // next copy writes a base.
+  //
+  // One tab writes at a time: the one holding the Web Lock storeLockName. A tab that finds it
+  // taken says the game is open elsewhere and offers "Play here", which asks the holder (over
+  // a BroadcastChannel) to copy what it has and stop; the lock passes only once it has, and the
+  // new tab reads the store after that. A record is added under the number after the last one
+  // this tab knows of, with add(), which fails when that number is taken: a tab whose copy
+  // would be older than what IndexedDB holds (another tab saved meanwhile, a browser without
+  // Web Locks) writes nothing and says it was taken over.
+  //
   // Without IndexedDB (private mode, storage blocked or switched off) the game runs on memory
   // and says so once, as it starts. A copy that fails (storage full) keeps a notice with
   // "Try again" up until a copy gets through; the game keeps running on what it has.
-  const store = { mounted: false, memory: false, working: false, again: false, failed: false, copies: 0, copyMs: 0, lastCopyMs: 0 };
+  const store = { mounted: false, memory: false, working: false, again: false, failed: false, stopped: false, copies: 0, copyMs: 0, lastCopyMs: 0, lastBytes: 0 };
   const memoryText = 'Progress cannot be saved on this device (private mode or storage switched off); it lasts until this page closes.';
   const failedText = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
+  const elsewhereText = 'The game is open in another tab or window.';
+  const takenText = 'The game was opened in another tab or window, which keeps the progress now.';
   // An IndexedDB that stops answering: a copy not done after copyTimeoutMs counts as failed,
   // and one that does not answer the first open leaves the game on memory after openTimeoutMs.
+  // A tab that does not hand the store over within handOverTimeoutMs of "Play here" (frozen
+  // in the background) has it taken: it writes nothing older than IndexedDB holds all the same.
   const copyTimeoutMs = 20000;
   const openTimeoutMs = 5000;
+  const handOverTimeoutMs = 5000;
+  const storeDbName = 'ballotbrawl-store';
+  const storeLockName = 'ballotbrawl-store';
+  const storePageSize = 4096;
+  const storeBaseEvery = 64;
+  // The store before it was kept as a log: the file system library's records, one per file.
+  const oldStoreDbName = dataDir;
+  const playHereFlag = 'bb-play-here';
+  const copier = { db: null, saved: new Map(), key: 0, sinceBase: 0, needBase: true, lastBase: 0, lock: null, channel: null };
+
+  // FNV-1a over the bytes: cheap, and enough to tell a whole file from a torn one.
+  function checksum(bytes) {
+    let h = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193);
+    return h >>> 0;
+  }
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  // The files of /data and below, path to contents.
+  function folderFiles() {
+    const found = new Map();
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) walk(path);
+        else if (FS.isFile(stat.mode)) found.set(path, FS.readFile(path));
+      }
+    };
+    walk(dataDir);
+    return found;
+  }
+  // One record: what changed since `saved` (every page of every file for a base), or null.
+  function recordOf(local, saved, base) {
+    const files = {};
+    let bytes = 0;
+    for (const [path, now] of local) {
+      const was = base ? null : saved.get(path);
+      if (was && sameBytes(was, now)) continue;
+      const pages = {};
+      for (let i = 0, at = 0; at < now.length; i++, at += storePageSize) {
+        const page = now.subarray(at, at + storePageSize);
+        if (was && sameBytes(page, was.subarray(at, at + storePageSize))) continue;
+        pages[i] = page.slice();
+        bytes += page.length;
+      }
+      files[path] = { size: now.length, sum: checksum(now), pages };
+    }
+    if (!base) for (const path of saved.keys()) if (!local.has(path)) files[path] = { gone: true };
+    return Object.keys(files).length ? { base, files, bytes } : null;
+  }
+  // The files after `record`, or null when it does not add up (torn, partial or not ours).
+  function applyRecord(files, record) {
+    try {
+      const out = record.base ? new Map() : new Map(files);
+      for (const [path, f] of Object.entries(record.files)) {
+        if (f.gone) { out.delete(path); continue; }
+        if (!Number.isInteger(f.size) || f.size < 0) return null;
+        const bytes = new Uint8Array(f.size);
+        const was = out.get(path);
+        if (was) bytes.set(was.subarray(0, f.size));
+        for (const [i, page] of Object.entries(f.pages)) {
+          const at = Number(i) * storePageSize;
+          if (!(page instanceof Uint8Array) || at + page.length > f.size) return null;
+          bytes.set(page, at);
+        }
+        if (checksum(bytes) !== f.sum) return null;
+        out.set(path, bytes);
+      }
+      return out;
+    } catch (err) {
+      return null;
+    }
+  }
+  // The store from the log's records (in key order): from the newest base that reads, every
+  // record that adds up. Gives { files, key (of the last record read), torn }.
+  function replay(keys, records) {
+    for (let b = records.length - 1; b >= 0; b--) {
+      if (!records[b] || !records[b].base) continue;
+      let files = new Map();
+      let good = -1;
+      for (let i = b; i < records.length; i++) {
+        const next = applyRecord(files, records[i]);
+        if (!next) break;
+        files = next;
+        good = i;
+      }
+      if (good >= 0) return { files, key: keys[good], base: keys[b], torn: good !== records.length - 1 };
+    }
+    return { files: new Map(), key: 0, base: 0, torn: records.length > 0 };
+  }
 
   function copyFailed(err) {
     console.warn('store: ' + err);
@@ -88,68 +205,52 @@
       notice(failedText, syncStore);
     }
   }
-  // The copy writes the same records as the file-system library (IDBFS) does, path to
-  // { timestamp, mode, contents }, so that its read at the start finds them. It writes them
-  // itself because the library reads back every record of IndexedDB before each copy, one turn
-  // of the event loop per record with the game's frames in between: a few hundred milliseconds
-  // a copy, during which a closing tab loses the set. Here what IndexedDB holds is remembered
-  // (path to modification time), and a copy is one transaction: all of it or none.
-  // A file's time has a resolution of a millisecond: one changed in the millisecond a copy was
-  // taken may look unchanged to the next, so it is copied again (takenAt).
-  const copier = { db: null, saved: new Map(), takenAt: 0 };
-  function folderEntries() {
-    const found = new Map();
-    const walk = (dir) => {
-      for (const name of FS.readdir(dir)) {
-        if (name === '.' || name === '..') continue;
-        const path = dir + '/' + name;
-        const stat = FS.stat(path);
-        found.set(path, stat);
-        if (FS.isDir(stat.mode)) walk(path);
-      }
-    };
-    walk(dataDir);
-    return found;
-  }
-  function copyFolder(done) {
-    const takenAt = Date.now();
-    const local = folderEntries();
-    const changed = [...local.keys()].sort().filter((path) => {
-      const time = local.get(path).mtime.getTime();
-      return copier.saved.get(path) !== time || time >= copier.takenAt;
-    });
-    const gone = [...copier.saved.keys()].filter((path) => !local.has(path)).sort().reverse();
-    if (!changed.length && !gone.length) {
+  function copyChanges(done) {
+    const local = folderFiles();
+    const base = copier.needBase || copier.sinceBase >= storeBaseEvery;
+    const record = recordOf(local, copier.saved, base);
+    if (!record) {
       done(null);
       return;
     }
+    const key = copier.key + 1;
     let tx = null;
     try {
-      tx = copier.db.transaction('FILE_DATA', 'readwrite');
-      const files = tx.objectStore('FILE_DATA');
-      for (const path of changed) {
-        const stat = local.get(path);
-        const record = { timestamp: stat.mtime, mode: stat.mode };
-        if (FS.isFile(stat.mode)) record.contents = FS.readFile(path);
-        files.put(record, path);
-      }
-      for (const path of gone) files.delete(path);
+      tx = copier.db.transaction('commits', 'readwrite', { durability: 'strict' });
+      const log = tx.objectStore('commits');
+      log.add(record, key);
+      // The base before this one stays, should this one ever not read.
+      if (base && copier.lastBase) log.delete(IDBKeyRange.upperBound(copier.lastBase, true));
     } catch (err) {
-      // Nothing of a copy that failed half way goes in.
       try { if (tx) tx.abort(); } catch (e) { /* already over */ }
       done(err);
       return;
     }
     tx.oncomplete = () => {
-      for (const path of changed) copier.saved.set(path, local.get(path).mtime.getTime());
-      for (const path of gone) copier.saved.delete(path);
-      copier.takenAt = takenAt;
+      copier.saved = local;
+      copier.key = key;
+      store.lastBytes = record.bytes;
+      if (base) {
+        copier.lastBase = key;
+        copier.sinceBase = 0;
+        copier.needBase = false;
+      } else {
+        copier.sinceBase++;
+      }
       done(null);
     };
-    tx.onabort = () => done(tx.error || 'the copy to IndexedDB was aborted');
+    tx.onabort = () => {
+      if (tx.error && tx.error.name === 'ConstraintError') {
+        takenOver('a newer copy is in IndexedDB');
+        done(null);
+      } else {
+        done(tx.error || 'the copy to IndexedDB was aborted');
+      }
+    };
   }
+  let idleWaiters = [];
   function syncStore() {
-    if (!store.mounted) return;
+    if (!store.mounted || store.stopped) return;
     if (store.working) { store.again = true; return; }
     store.working = true;
     const began = performance.now();
@@ -164,26 +265,121 @@
       store.copyMs += store.lastCopyMs;
       if (err) copyFailed(err);
       else if (store.failed) { store.failed = false; $('notice').hidden = true; }
-      if (store.again) { store.again = false; syncStore(); }
+      if (store.again && !store.stopped) { store.again = false; syncStore(); return; }
+      store.again = false;
+      const waiters = idleWaiters;
+      idleWaiters = [];
+      for (const w of waiters) w();
     };
     const watchdog = setTimeout(() => finish('the copy to IndexedDB did not finish'), copyTimeoutMs);
     try {
-      copyFolder(finish);
+      copyChanges(finish);
     } catch (err) {
       finish(err);
     }
   }
+  // Copies what is left and calls `then` once no copy is on its way.
+  function flushStore(then) {
+    syncQueued = false;
+    syncStore();
+    if (store.working) idleWaiters.push(then);
+    else then();
+  }
   let syncQueued = false;
   function queueSync() {
-    // Called from inside SQLite's commit: the copy starts once the commit has returned.
+    // Called from inside SQLite's commit: the copy starts as soon as the game's frame has
+    // returned, the commit with it, before the browser runs anything else.
     if (syncQueued) return;
     syncQueued = true;
-    setTimeout(() => { syncQueued = false; syncStore(); }, 0);
+    queueMicrotask(() => { if (syncQueued) { syncQueued = false; syncStore(); } });
   }
   // True when every commit so far has reached IndexedDB (tests wait for it before a reload).
   window.bbStoreIdle = () => !store.working && !syncQueued && !store.again;
-  // How many copies ran and how long they took, in milliseconds (for the measurements).
-  window.bbStoreCopies = () => ({ copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs });
+  // How many copies ran and how long they took (ms), and the last one's bytes (measurements).
+  window.bbStoreCopies = () => ({ copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs, lastBytes: store.lastBytes });
+
+  // ---- one tab writes: the lock, "Play here", the hand-over ----
+  let storePanel = null;
+  function showStorePanel(text, button, action) {
+    if (!storePanel) {
+      storePanel = document.createElement('div');
+      storePanel.id = 'elsewhere';
+      storePanel.className = 'panel';
+      storePanel.innerHTML = '<h1>Ballot Brawl</h1><p id="elsewhere-text"></p><button id="play-here" type="button"></button>';
+      document.body.appendChild(storePanel);
+    }
+    $('elsewhere-text').textContent = text;
+    $('play-here').textContent = button;
+    $('play-here').hidden = !action;
+    $('play-here').onclick = action;
+    storePanel.hidden = false;
+  }
+  // This tab no longer writes the store: another tab has it, or saved past this one.
+  function takenOver(why) {
+    if (store.stopped) return;
+    store.stopped = true;
+    console.warn('store: ' + why + '; this tab saves nothing from now on');
+    if (copier.lock) { copier.lock(); copier.lock = null; }
+    const sdl = window.Module && Module.SDL2;
+    if (sdl && sdl.audioContext) sdl.audioContext.suspend();
+    showStorePanel(takenText, 'Play here', () => {
+      // The game here runs on an old copy: the page starts again and asks for the store.
+      sessionStorage.setItem(playHereFlag, '1');
+      location.reload();
+    });
+  }
+  function openChannel() {
+    if (typeof BroadcastChannel === 'undefined') return null;
+    const channel = new BroadcastChannel(storeLockName);
+    channel.onmessage = (e) => {
+      if (!e.data || e.data.type !== 'take' || !copier.lock || store.stopped) return;
+      // Everything committed here goes to IndexedDB first; the lock goes with the last copy.
+      flushStore(() => takenOver('the game was opened in another tab'));
+    };
+    return channel;
+  }
+  // Calls `then` once this tab may write the store (at once where Web Locks are missing).
+  function becomeWriter(then) {
+    const locks = navigator.locks;
+    copier.channel = openChannel();
+    if (!locks || !locks.request) {
+      console.warn('store: no Web Locks; a second tab is stopped only when it saves');
+      then();
+      return;
+    }
+    let writer = false;
+    const held = (lock) => {
+      // Only one grant starts the game: a lock taken after a wait (see below) leaves the
+      // request that waited for it queued.
+      if (!lock || writer) return null;
+      writer = true;
+      return new Promise((release) => {
+        copier.lock = release;
+        then();
+      });
+    };
+    const lost = (err) => { if (err && err.name === 'AbortError') takenOver('the store was taken by another tab'); };
+    const playHere = () => {
+      showStorePanel(elsewhereText, 'Play here', null);
+      $('elsewhere-text').textContent = 'Taking the game over from the other tab…';
+      if (copier.channel) copier.channel.postMessage({ type: 'take' });
+      let granted = false;
+      const wait = (lock) => { granted = true; return held(lock); };
+      locks.request(storeLockName, wait).catch(lost);
+      // A tab frozen in the background never answers: its lock is taken after a while.
+      setTimeout(() => {
+        if (!granted) locks.request(storeLockName, { steal: true }, wait).catch(lost);
+      }, handOverTimeoutMs);
+    };
+    const asked = sessionStorage.getItem(playHereFlag);
+    sessionStorage.removeItem(playHereFlag);
+    locks.request(storeLockName, { ifAvailable: true }, (lock) => {
+      if (lock) return held(lock);
+      if (asked) playHere();
+      else showStorePanel(elsewhereText, 'Play here', playHere);
+      return null;
+    }).catch(lost);
+  }
 
   function runOnMemory(why) {
     console.warn('store: ' + why + '; progress lasts until this page closes');
@@ -197,25 +393,88 @@
       return null;
     }
   }
-  // Opens the folder's database once to see that IndexedDB answers at all. A browser may
-  // refuse it by throwing, by an error event or by never answering; the file-system library
-  // copes only with the first, and would hold the start for ever on the last.
-  function probeIndexedDB(idb, done) {
+  // Opens the store's database. A browser may refuse it by throwing, by an error event or by
+  // never answering: `done(db)` or `done(null, why)` comes once either way.
+  function openStoreDb(idb, done) {
     let answered = false;
-    const answer = (ok, why) => {
-      if (answered) return;
+    const answer = (db, why) => {
+      if (answered) { if (db) db.close(); return; }
       answered = true;
       clearTimeout(timer);
-      done(ok, why);
+      done(db, why);
     };
-    const timer = setTimeout(() => answer(false, 'IndexedDB does not answer'), openTimeoutMs);
+    const timer = setTimeout(() => answer(null, 'IndexedDB does not answer'), openTimeoutMs);
     try {
-      const request = idb.open(dataDir);
-      request.onsuccess = () => { request.result.close(); answer(true); };
-      request.onerror = (e) => { e.preventDefault(); answer(false, request.error || 'IndexedDB refused'); };
+      const request = idb.open(storeDbName, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('commits');
+      request.onsuccess = () => answer(request.result);
+      request.onerror = (e) => { if (e.preventDefault) e.preventDefault(); answer(null, request.error || 'IndexedDB refused'); };
     } catch (err) {
-      answer(false, err);
+      answer(null, err);
     }
+  }
+  // The files of the store as the page kept them before (one record per file), or none.
+  function readOldStore(idb, done) {
+    let request;
+    try {
+      request = idb.open(oldStoreDbName);
+    } catch (err) {
+      done(new Map());
+      return;
+    }
+    request.onerror = (e) => { if (e.preventDefault) e.preventDefault(); done(new Map()); };
+    request.onsuccess = () => {
+      const db = request.result;
+      const files = new Map();
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        // Opening it made an empty one: nothing was ever saved the old way.
+        db.close();
+        try { idb.deleteDatabase(oldStoreDbName); } catch (err) { /* it stays empty */ }
+        done(files);
+        return;
+      }
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) { db.close(); done(files); return; }
+        if (typeof c.key === 'string' && c.key.startsWith(dataDir + '/') && c.value && c.value.contents) {
+          files.set(c.key, new Uint8Array(c.value.contents));
+        }
+        c.continue();
+      };
+      cursor.onerror = () => { db.close(); done(files); };
+    };
+  }
+  function writeFolder(files) {
+    for (const [path, bytes] of files) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+    }
+  }
+  // Reads the log into /data (or the old store's files the first time); then the game starts.
+  function readStore(idb, db, started) {
+    const tx = db.transaction('commits');
+    const log = tx.objectStore('commits');
+    const keys = log.getAllKeys();
+    const records = log.getAll();
+    tx.oncomplete = () => {
+      const read = replay(keys.result, records.result);
+      copier.key = keys.result.length ? keys.result[keys.result.length - 1] : 0;
+      copier.lastBase = read.base;
+      if (read.torn) {
+        console.warn('store: the saved copy after record ' + read.key + ' is incomplete; the game starts from the last whole one');
+      }
+      const go = (files) => {
+        writeFolder(files);
+        copier.saved = files;
+        // A log that did not read to its end, or an old store, is written again whole.
+        copier.needBase = read.torn || !keys.result.length;
+        started();
+      };
+      if (keys.result.length) go(read.files);
+      else readOldStore(idb, go);
+    };
+    tx.onabort = () => started(tx.error || 'the store could not be read');
   }
   function mountStore() {
     FS.mkdir(dataDir);
@@ -225,46 +484,39 @@
       return;
     }
     addRunDependency('store');
-    probeIndexedDB(idb, (ok, why) => {
-      if (!ok) {
-        runOnMemory(why);
-        removeRunDependency('store');
+    const onMemory = (why) => {
+      runOnMemory(why);
+      removeRunDependency('store');
+    };
+    openStoreDb(idb, (db, why) => {
+      if (!db) {
+        onMemory(why);
         return;
       }
-      try {
-        FS.mount(IDBFS, {}, dataDir);
-      } catch (err) {
-        runOnMemory(err);
-        removeRunDependency('store');
-        return;
-      }
-      FS.syncfs(true, (err) => {
-        if (err) {
-          startOnMemory(err);
-          return;
+      copier.db = db;
+      // Another tab's newer build may need the database for an upgrade: let it go, and
+      // copies fail (and say so) from then on.
+      db.onversionchange = () => db.close();
+      // The store is read only once this tab may write it, so it is never older than what
+      // the tab before left in IndexedDB.
+      becomeWriter(() => {
+        try {
+          readStore(idb, db, (err) => {
+            if (err) {
+              onMemory(err);
+              return;
+            }
+            store.mounted = true;
+            removeRunDependency('store');
+          });
+        } catch (err) {
+          onMemory(err);
         }
-        // The folder now holds what IndexedDB holds, with the same times; copies from here
-        // on go through a connection of their own.
-        for (const [path, stat] of folderEntries()) copier.saved.set(path, stat.mtime.getTime());
-        copier.takenAt = Date.now();
-        const request = idb.open(dataDir);
-        request.onsuccess = () => {
-          copier.db = request.result;
-          // Another tab's newer build may need the database for an upgrade: let it go, and
-          // copies fail (and say so) from then on.
-          copier.db.onversionchange = () => copier.db.close();
-          store.mounted = true;
-          removeRunDependency('store');
-        };
-        request.onerror = (e) => {
-          e.preventDefault();
-          startOnMemory(request.error);
-        };
       });
     });
   }
-  addEventListener('pagehide', syncStore);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) syncStore(); });
+  addEventListener('pagehide', () => flushStore(() => {}));
+  document.addEventListener('visibilitychange', () => { if (document.hidden) flushStore(() => {}); });
 
   // ---- the film: the page's own player over the canvas, skipped by a tap ----
   const film = $('film');

@@ -5,7 +5,7 @@
 //
 //   node faults.test.mjs SITE_DIR     (prints "N passed, N failed"; exit code 1 on a failure)
 import {
-  dump, go, openGame, reopenGame, runTests, savedSize, settled, skipFilm, storeSettled, stored, suite, tap, tapToPlay, until,
+  addSaved, dump, go, openGame, reopenGame, runTests, savedSize, settled, skipFilm, storeSettled, stored, suite, tap, tapToPlay, until,
 } from './harness.mjs';
 
 const { tests, test } = suite();
@@ -29,23 +29,14 @@ test('a damaged saved file in IndexedDB is moved aside, the game starts on a new
   // copy of the game's own overwrites it meanwhile.
   await page.goto(root + 'manifest.webmanifest');
   const damage = 'this is not a database '.repeat(200);
-  const written = await page.evaluate((text) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction('FILE_DATA', 'readwrite');
-      const files = tx.objectStore('FILE_DATA');
-      const get = files.get('/data/prefs.db');
-      get.onsuccess = () => {
-        if (!get.result) { reject(new Error('no saved prefs.db to damage')); return; }
-        files.put({ ...get.result, timestamp: new Date(), contents: new TextEncoder().encode(text) }, '/data/prefs.db');
-        files.delete('/data/prefs.db-wal');
-        files.delete('/data/prefs.db-shm');
-      };
-      tx.oncomplete = () => { open.result.close(); resolve(text.length); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), damage);
+  // A whole copy (its checksum adds up) of a file that is no database.
+  const written = damage.length;
+  await addSaved(page, `(sum) => {
+    const bytes = new TextEncoder().encode(${JSON.stringify(damage)});
+    const pages = {};
+    for (let i = 0; i * 4096 < bytes.length; i++) pages[i] = bytes.slice(i * 4096, (i + 1) * 4096);
+    return { base: true, files: { '/data/prefs.db': { size: bytes.length, sum: sum(bytes), pages } } };
+  }`);
 
   await openGame(page, url);
   const folder = await page.evaluate(() => FS.readdir('/data'));
@@ -107,11 +98,11 @@ for (const variant of failedCopies) {
     await openGame(page, url);
     await storeSettled(page);
     await page.evaluate((fault) => {
-      const put = IDBObjectStore.prototype.put;
-      window.bbRestorePut = () => { IDBObjectStore.prototype.put = put; };
-      IDBObjectStore.prototype.put = function (...args) {
+      const add = IDBObjectStore.prototype.add;
+      window.bbRestorePut = () => { IDBObjectStore.prototype.add = add; };
+      IDBObjectStore.prototype.add = function (...args) {
         if (fault === 'throw') throw new DOMException('the quota is full', 'QuotaExceededError');
-        const request = put.apply(this, args);
+        const request = add.apply(this, args);
         this.transaction.abort();
         return request;
       };

@@ -192,19 +192,57 @@ export async function reopenGame(page) {
 /// Waits until every commit so far has been copied to IndexedDB.
 export const storeSettled = (page) => page.waitForFunction(() => window.bbStoreIdle(), null, { timeout: 30000 });
 
-/// One file's entry in the IndexedDB copy of the saved folder, read from the page: its size,
-/// or -1 when there is none.
-export const savedSize = (page, file) => page.evaluate((name) => new Promise((resolve) => {
-  const open = indexedDB.open('/data');
+/// The saved store as IndexedDB holds it, read from the page (a page of the site where the
+/// game does not run, or one where it does): the log's keys and records in order.
+export const savedLog = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('ballotbrawl-store');
+  open.onerror = () => reject(open.error);
   open.onsuccess = () => {
     const db = open.result;
-    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(-1); return; }
-    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(name);
-    get.onsuccess = () => { db.close(); resolve(get.result && get.result.contents ? get.result.contents.length : -1); };
-    get.onerror = () => { db.close(); resolve(-1); };
+    if (!db.objectStoreNames.contains('commits')) { db.close(); resolve({ keys: [], records: [] }); return; }
+    const log = db.transaction('commits').objectStore('commits');
+    const keys = log.getAllKeys();
+    const records = log.getAll();
+    records.onsuccess = () => { db.close(); resolve({ keys: keys.result, records: records.result }); };
   };
-  open.onerror = () => resolve(-1);
-}), file);
+}));
+
+/// One file's size in the saved store (from its newest base on), or -1 when it has none.
+export async function savedSize(page, file) {
+  const { records } = await savedLog(page);
+  let from = records.length - 1;
+  while (from > 0 && !records[from].base) from--;
+  let size = -1;
+  for (const r of records.slice(Math.max(from, 0))) {
+    const f = r.files[file];
+    if (f) size = f.gone ? -1 : f.size;
+  }
+  return size;
+}
+
+/// The checksum each saved file carries (FNV-1a over its bytes), for tests that write records.
+export const checksumSource = `(bytes) => {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193);
+  return h >>> 0;
+}`;
+
+/// Adds `record` to the saved store's log after its last one, from a page where the game does
+/// not run. `make(sum)` runs in the page and builds the record; `sum` is the checksum above.
+export const addSaved = (page, make) => page.evaluate(([makeSource, sumSource]) => new Promise((resolve, reject) => {
+  const sum = eval(sumSource);
+  const record = eval(makeSource)(sum);
+  const open = indexedDB.open('ballotbrawl-store');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const tx = open.result.transaction('commits', 'readwrite');
+    const log = tx.objectStore('commits');
+    const last = log.openCursor(null, 'prev');
+    last.onsuccess = () => log.add(record, (last.result ? last.result.key : 0) + 1);
+    tx.oncomplete = () => { open.result.close(); resolve(); };
+    tx.onerror = () => reject(tx.error);
+  };
+}), [String(make), checksumSource]);
 
 // ---- the runner ----
 /// Debian's Chromium, headless (BB_CHROMIUM names another). Sound waits for a gesture as on a
