@@ -6,7 +6,7 @@
 //
 //   node e2e.test.mjs SITE_DIR        (prints "N passed, N failed"; exit code 1 on a failure)
 import {
-  field, go, landscape, object, open, openGame, portrait, reopenGame, runTests, savedSize, scene, settled, spot, storeSettled,
+  field, go, landscape, object, open, openGame, portrait, reopenGame, playFirstFight, runTests, savedSize, scene, settled, spot, storeSettled,
   stored, suite, tap, tapToPlay, touch, until, dump,
 } from './harness.mjs';
 
@@ -114,18 +114,8 @@ test('a set is kept over a reload that comes right after it', async ({ page, url
 
 test('a campaign started by taps, one fight played to its end panel, the win found after a reload', async ({ page, url }) => {
   await openGame(page, url + '&autoplay=1');
-  await open(page, 'CampaignButton', 'DemocraticButton');
-  await go(page, 'DemocraticButton', 'ChooseCampaignFighter');
-  await settled(page);
-  await tap(page, 'CandidateButton9');
-  await go(page, 'PlayButton', 'ArcadeScene');
-  await settled(page);
-  await tap(page, 'FirstScreen');
-  await go(page, 'PlayButton', 'GameScene');
-  // The first campaign fight teaches first; the bot taps through the lesson and fights. A
-  // slow machine plays it at its real length (minutes); only below 10 frames a second does
-  // game time fall behind.
-  const end = await until(page, 'the end panel', (d) => object(d, '/Overlay/GameOverArcade').shown, 600000);
+  // The first campaign fight teaches first; the bot taps through the lesson and fights.
+  const end = await playFirstFight(page);
   const won = stored(end, 'FightOne');
   // The bot may win or lose: a win stores the fight's time, a loss 0; either must survive.
   if (!(won >= 0)) throw new Error('no stored result for the first fight');

@@ -189,6 +189,26 @@ export async function reopenGame(page) {
   return skipFilm(page);
 }
 
+/// From the menu of a page opened with `autoplay=1`: a campaign started by taps to its first
+/// fight (the lesson and the fight played by the bot).
+export async function startFirstFight(page) {
+  await open(page, 'CampaignButton', 'DemocraticButton');
+  await go(page, 'DemocraticButton', 'ChooseCampaignFighter');
+  await settled(page);
+  await tap(page, 'CandidateButton9');
+  await go(page, 'PlayButton', 'ArcadeScene');
+  await settled(page);
+  await tap(page, 'FirstScreen');
+  await go(page, 'PlayButton', 'GameScene');
+}
+
+/// The same, and the fight to its end panel; gives that dump. A slow machine plays it at its
+/// real length (minutes); only below 10 frames a second does game time fall behind.
+export async function playFirstFight(page) {
+  await startFirstFight(page);
+  return until(page, 'the end panel', (d) => object(d, '/Overlay/GameOverArcade').shown, 600000);
+}
+
 /// Waits until every commit so far has been copied to IndexedDB.
 export const storeSettled = (page) => page.waitForFunction(() => window.bbStoreIdle(), null, { timeout: 30000 });
 
