@@ -91,7 +91,7 @@
   // Without IndexedDB (private mode, storage blocked or switched off) the game runs on memory
   // and says so once, as it starts. A copy that fails (storage full) keeps a notice with
   // "Try again" up until a copy gets through; the game keeps running on what it has.
-  const store = { mounted: false, memory: false, working: false, again: false, failed: false, stopped: false, commits: 0, copies: 0, copyMs: 0, lastCopyMs: 0, lastBytes: 0 };
+  const store = { mounted: false, memory: false, working: false, again: false, failed: false, stopped: false, commits: 0, copies: 0, copyMs: 0, lastCopyMs: 0, lastWorkMs: 0, lastBytes: 0 };
   const memoryText = 'Progress cannot be saved on this device (private mode or storage switched off); it lasts until this page closes.';
   const failedText = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
   const elsewhereText = 'The game is open in another tab or window.';
@@ -277,6 +277,7 @@
     } catch (err) {
       finish(err);
     }
+    store.lastWorkMs = performance.now() - began;
   }
   // Copies what is left and calls `then` once no copy is on its way.
   function flushStore(then) {
@@ -296,9 +297,12 @@
   }
   // True when every commit so far has reached IndexedDB (tests wait for it before a reload).
   window.bbStoreIdle = () => !store.working && !syncQueued && !store.again;
-  // How many commits asked for a copy, how many copies ran and how long they took (ms), and the
-  // last one's bytes (for the measurements and the tests).
-  window.bbStoreCopies = () => ({ commits: store.commits, copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs, lastBytes: store.lastBytes });
+  // How many commits asked for a copy, how many copies ran and how long they took (ms: until
+  // IndexedDB's answer reached the page, and the page's own work of the last one, its diff and
+  // its request), and the last one's bytes (for the measurements and the tests).
+  window.bbStoreCopies = () => ({
+    commits: store.commits, copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs, lastWorkMs: store.lastWorkMs, lastBytes: store.lastBytes,
+  });
 
   // ---- one tab writes: the lock, "Play here", the hand-over ----
   let storePanel = null;

@@ -274,6 +274,26 @@ export function launchBrowser() {
   });
 }
 
+/// A browser of its own with a profile kept in the folder `profile`, so one started again on
+/// it finds what the first one saved: a context as `landscape` makes.
+export function launchProfile(profile) {
+  return chromium.launchPersistentContext(profile, {
+    ...landscape, executablePath: process.env.BB_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'],
+  });
+}
+
+/// Kills the browser started on `profile` at once, as a phone kills a browser: no page event,
+/// no shutdown (every process with the profile folder on its command line, and only those).
+export function killBrowser(profile) {
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    let line = '';
+    try { line = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
+    if (line.includes(profile)) {
+      try { process.kill(Number(pid), 'SIGKILL'); } catch (e) { /* gone already */ }
+    }
+  }
+}
+
 /// Collects what goes wrong on a page that no step looks at: page errors, failed requests,
 /// error responses. `allowed` lists parts of the URLs and error messages a test expects.
 export function watch(page, problems, allowed = []) {

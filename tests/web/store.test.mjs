@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  addSaved, dump, go, isShown, landscape, openGame, reopenGame, runTests, savedLog, settled, skipFilm, storeSettled,
+  addSaved, dump, go, isShown, killBrowser, launchProfile, openGame, reopenGame, runTests, savedLog, settled, skipFilm, storeSettled,
   startFirstFight, stored, suite, tap, tapToPlay, until, watch,
 } from './harness.mjs';
 
@@ -131,24 +131,10 @@ test('a saved record that does not add up is never read: the game starts from th
   if (stored(after, 'SoundOFFON') !== next) throw new Error('after the next copy SoundOFFON is ' + stored(after, 'SoundOFFON'));
 }, { fresh: true });
 
-/// The browser's processes (its own profile folder on their command lines), killed at once as
-/// a phone kills a browser: no page event, no shutdown.
-function killBrowser(profile) {
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    let line = '';
-    try { line = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
-    if (line.includes(profile)) {
-      try { process.kill(Number(pid), 'SIGKILL'); } catch (e) { /* gone already */ }
-    }
-  }
-}
 
 test('a browser killed 50 ms after a fight\'s result is stored keeps it', async ({ url }) => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-killed-'));
-  const { chromium } = await import('playwright-core');
-  const launch = () => chromium.launchPersistentContext(profile, {
-    ...landscape, executablePath: process.env.BB_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'],
-  });
+  const launch = () => launchProfile(profile);
   try {
     let context = await launch();
     let page = context.pages()[0] || await context.newPage();
