@@ -103,6 +103,7 @@
   const copyTimeoutMs = 20000;
   const openTimeoutMs = 5000;
   const handOverTimeoutMs = 5000;
+  const reloadLockWaitMs = 300;
   const storeDbName = 'ballotbrawl-store';
   const storeLockName = 'ballotbrawl-store';
   const storePageSize = 4096;
@@ -181,7 +182,8 @@
     }
   }
   // The store from the log's records (in key order): from the newest base that reads, every
-  // record that adds up. Gives { files, key (of the last record read), torn }.
+  // record that adds up. Gives { files, key (of the last record read), base (its key), sinceBase
+  // (records read after it), torn }.
   function replay(keys, records) {
     for (let b = records.length - 1; b >= 0; b--) {
       if (!records[b] || !records[b].base) continue;
@@ -193,9 +195,9 @@
         files = next;
         good = i;
       }
-      if (good >= 0) return { files, key: keys[good], base: keys[b], torn: good !== records.length - 1 };
+      if (good >= 0) return { files, key: keys[good], base: keys[b], sinceBase: good - b, torn: good !== records.length - 1 };
     }
-    return { files: new Map(), key: 0, base: 0, torn: records.length > 0 };
+    return { files: new Map(), key: 0, base: 0, sinceBase: 0, torn: records.length > 0 };
   }
 
   function copyFailed(err) {
@@ -221,6 +223,8 @@
       log.add(record, key);
       // The base before this one stays, should this one ever not read.
       if (base && copier.lastBase) log.delete(IDBKeyRange.upperBound(copier.lastBase, true));
+      // Sent for committing now, not once the page's task is over.
+      if (tx.commit) tx.commit();
     } catch (err) {
       try { if (tx) tx.abort(); } catch (e) { /* already over */ }
       done(err);
@@ -380,12 +384,15 @@
     };
     const asked = sessionStorage.getItem(playHereFlag);
     sessionStorage.removeItem(playHereFlag);
-    locks.request(storeLockName, { ifAvailable: true }, (lock) => {
+    const tryLock = (again) => locks.request(storeLockName, { ifAvailable: true }, (lock) => {
       if (lock) return held(lock);
       if (asked) playHere();
+      // A reload may come before the page it replaces has let the lock go: one more try.
+      else if (again) setTimeout(() => tryLock(false), reloadLockWaitMs);
       else showStorePanel(elsewhereText, 'Play here', playHere);
       return null;
     }).catch(lost);
+    tryLock(true);
   }
 
   function runOnMemory(why) {
@@ -468,6 +475,7 @@
       const read = replay(keys.result, records.result);
       copier.key = keys.result.length ? keys.result[keys.result.length - 1] : 0;
       copier.lastBase = read.base;
+      copier.sinceBase = read.sinceBase;
       if (read.torn) {
         console.warn('store: the saved copy after record ' + read.key + ' is incomplete; the game starts from the last whole one');
       }

@@ -132,6 +132,40 @@ test('a saved record that does not add up is never read: the game starts from th
 }, { fresh: true });
 
 
+test('the store as an older build kept it (one record per file) is read once and saved on in the new form', async ({ page, url, root }) => {
+  await openGame(page, url);
+  const want = await flip(page, 'SoundSwitch', 'SoundOFFON');
+  await storeSettled(page);
+  const file = await page.evaluate(() => Array.from(FS.readFile('/data/prefs.db')));
+  await page.goto(root + 'manifest.webmanifest');
+  // Only the old records are left: the file system library's database, version 21.
+  await page.evaluate((bytes) => new Promise((resolve, reject) => {
+    const gone = indexedDB.deleteDatabase('ballotbrawl-store');
+    gone.onerror = () => reject(gone.error);
+    gone.onsuccess = () => {
+      const open = indexedDB.open('/data', 21);
+      open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const tx = open.result.transaction('FILE_DATA', 'readwrite');
+        const files = tx.objectStore('FILE_DATA');
+        files.put({ timestamp: new Date(), mode: 16877 }, '/data');
+        files.put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) }, '/data/prefs.db');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    };
+  }), file);
+  const d = await openGame(page, url);
+  if (stored(d, 'SoundOFFON') !== want) throw new Error('the old store was not read: SoundOFFON is ' + stored(d, 'SoundOFFON'));
+  const next = await flip(page, 'SoundSwitch', 'SoundOFFON');
+  await storeSettled(page);
+  const { records } = await savedLog(page);
+  if (!(records.length && records[0].base)) throw new Error('the first copy after the old store holds no whole store');
+  const after = await reopenGame(page);
+  if (stored(after, 'SoundOFFON') !== next) throw new Error('after the first copy in the new form SoundOFFON is ' + stored(after, 'SoundOFFON'));
+}, { fresh: true });
+
 test('a browser killed 50 ms after a fight\'s result is stored keeps it', async ({ url }) => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-killed-'));
   const launch = () => launchProfile(profile);
