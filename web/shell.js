@@ -103,12 +103,13 @@
   const copyTimeoutMs = 20000;
   const openTimeoutMs = 5000;
   const handOverTimeoutMs = 5000;
+  // A reload can find the lock still held by the page it replaces for a moment.
   const reloadLockWaitMs = 300;
   const storeDbName = 'ballotbrawl-store';
   const storeLockName = 'ballotbrawl-store';
   const storePageSize = 4096;
   const storeBaseEvery = 64;
-  // The store before it was kept as a log: the file system library's records, one per file.
+  // Where earlier builds kept the store: the file system library's records, one per file.
   const oldStoreDbName = dataDir;
   const playHereFlag = 'bb-play-here';
   const copier = { db: null, saved: new Map(), key: 0, sinceBase: 0, needBase: true, lastBase: 0, lock: null, channel: null };
