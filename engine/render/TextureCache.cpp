@@ -369,20 +369,21 @@ const TextureCache::SizedCopy* TextureCache::sizedCopy(const Sprite& sprite, int
     // passing size would be made once and never drawn again. So is a picture blown up far
     // past the screen, rather than held whole, and one the copies' budget has no room for.
     const bool settled = askedBefore_.count(key) > 0;
-    if (!settled || area(region) > 4 * std::max<std::size_t>(area(output_.visible), 1) ||
-        !roomForCopy(area(region) * 4 - (it == copies_.end() ? 0 : it->second.bytes))) {
-        if (const SizedCopy* scratch = throughScratch(picture->second, width, height, want)) {
-            return scratch;
-        }
-        if (!settled) {
-            return nullptr; // SDL scales it this frame
-        }
-    }
-    if (it != copies_.end()) {
+    const bool tooLarge = area(region) > 4 * std::max<std::size_t>(area(output_.visible), 1);
+    if (settled && !tooLarge && it != copies_.end()) {
+        // The copy held too little of the picture: the whole one replaces it.
         SDL_DestroyTexture(it->second.texture);
         pictureBytes_ -= it->second.bytes;
         copyBytes_ -= it->second.bytes;
         copies_.erase(it);
+    }
+    if (!settled || tooLarge || !roomForCopy(area(region) * 4)) {
+        if (const SizedCopy* scratch = throughScratch(picture->second, width, height, want)) {
+            return scratch;
+        }
+        if (!settled || tooLarge) {
+            return nullptr; // SDL scales it this frame
+        }
     }
     SizedCopy copy;
     copy.texture = makeCopy(picture->second.texture, picture->second.opaque, width, height, region);

@@ -244,6 +244,19 @@ TEST_F(DrawAtShownSizeTest, CopiesKeepToTheirBudgetAndTheRestAreScaledAsDrawn) {
     EXPECT_LE(copied.cache->sizedCopyBytes(), (170 * 170 + 560 * 60) * 4 + 1000u);
     EXPECT_EQ(copied.cache->sizedCopies(), 2u) << "the small portrait and the resized bar";
     EXPECT_LE(differingPixels(stretched, copied), 40);
+
+    // Room for the arena's crop alone: once the camera moves, the whole arena it now needs
+    // does not fit, and the crop that no longer holds enough gives way to the reused buffer.
+    copied.cache->setCopyBudget(std::size_t{1280} * 720 * 4 + 1000);
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 2) {
+            game_->world().findPath("/Camera")->transform().position.x = 0.4f;
+        }
+        stretched.draw(*game_);
+        copied.draw(*game_);
+        EXPECT_LE(differingPixels(stretched, copied), 40) << "frame " << frame;
+    }
+    EXPECT_LE(copied.cache->sizedCopyBytes(), std::size_t{1280} * 720 * 4 + 1000);
 }
 
 } // namespace
