@@ -73,6 +73,25 @@ test('a second tab waits with "Play here", which takes the store over once the f
   }
 }, { fresh: true });
 
+test('a tab that never answers "Play here" (frozen in the background) has the store taken, and says so once it runs', async ({ context, page, url }) => {
+  // This tab hears no other tab: as one frozen in the background would not.
+  await page.addInitScript(() => { window.BroadcastChannel = undefined; });
+  await openGame(page, url);
+  const want = await flip(page, 'SoundSwitch', 'SoundOFFON');
+  await storeSettled(page);
+  const second = await context.newPage();
+  try {
+    await second.goto(url);
+    await tapPlayHere(second);
+    await tapToPlay(second);
+    const d = await skipFilm(second);
+    if (stored(d, 'SoundOFFON') !== want) throw new Error('the tab that took the store reads SoundOFFON ' + stored(d, 'SoundOFFON'));
+    if (!(await panelText(page)).includes('opened in another tab')) throw new Error('the tab whose store was taken does not say so');
+  } finally {
+    await second.close();
+  }
+}, { fresh: true });
+
 test('without Web Locks, an older tab that saves writes nothing over the newer copy and says it was taken over', async ({ context, page, url }) => {
   await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
   // The older tab waits at the menu while the newer one saves.
