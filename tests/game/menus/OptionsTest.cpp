@@ -1,7 +1,6 @@
 // The player's options on the settings screen: each control stores its own key at once, shows
 // what is stored when the screen opens again, and the next fight plays with it: the controls
 // mirrored and resized, and each kind of sound at its volume in what the mixer is told.
-#include "../match/MatchWorld.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -9,6 +8,7 @@
 #include "game/menus/OptionSlider.h"
 #include "game/menus/OptionSwitch.h"
 #include "game/shell/PlayerOptions.h"
+#include "tests/game/fight/MatchWorld.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The fighter assets as data: every template, scene and animation controller of the built asset
 // folder loads, every roster fighter's template carries what the fight code reaches for by
 // name, and the animation controller drives parts that exist and calls methods the fighter has.
+#include "ArenaFixture.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ControllerParser.h"
 #include "engine/animation/EventCheck.h"
@@ -10,7 +11,6 @@
 #include "game/fight/Weapon.h"
 #include "game/shell/Roster.h"
 #include "support/ShippedRoster.h"
-#include "tests/game/assets/ArenaFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,9 +2,9 @@
 // a kick thrown through the real animation event and hit box lands at the gaps where the two
 // fighters stand and trade blows, and misses from further away; a jump carries a fighter over
 // a punch; a weapon's knock-back shoves a fighter about one body width.
+#include "ArenaFixture.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "tests/game/assets/ArenaFixture.h"
 
 #include <cmath>
 
