@@ -26,7 +26,9 @@ test('after a first visit the game reaches the menu and its later files with the
   // downloaded must reach the worker's cache without a second download.
   const downloads = new Map();
   context.on('requestfinished', async (request) => {
-    const response = await request.response();
+    // A request still answering when its page closes rejects here; it downloaded nothing the
+    // test counts, and an unhandled rejection would end the whole test file.
+    const response = await request.response().catch(() => null);
     const sizes = await request.sizes().catch(() => ({ responseBodySize: 0 }));
     if (!response || response.fromServiceWorker() || sizes.responseBodySize <= 0) return;
     const url = request.url().split('?')[0];
