@@ -36,6 +36,8 @@ const char* usageText() {
            "  --dump FILE       write a JSON dump of the game at the end of the run\n"
            "  --screenshot FILE write a PNG of the last frame at the end of the run\n"
            "  --autoplay        the computer plays the player's side\n"
+           "  --replay FILE     watch a recorded fight (the last few are kept in the data\n"
+           "                    folder's replays/); nothing it does is stored\n"
            "  --help, --version\n";
 }
 
@@ -103,6 +105,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(out.dump)) {
                 return false;
             }
+        } else if (a == "--replay") {
+            if (!value(out.replay)) {
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) {
                 return false;
@@ -127,6 +133,12 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    // The replay is the fight's scene and its hands; another scene, a script or the bot would
+    // play a fight of their own over it.
+    if (!out.replay.empty() && (!out.scene.empty() || !out.script.empty() || out.autoplay)) {
+        error = "--replay plays a fight on its own: not with --scene, --script or --autoplay";
+        return false;
     }
     return true;
 }

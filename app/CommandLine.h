@@ -16,6 +16,7 @@ struct CommandLine {
     std::string script;
     std::string dump;
     std::string screenshot;
+    std::string replay; ///< a replay file to play instead of the game's start
     bool autoplay = false;
     bool help = false;
     bool version = false;

@@ -3,6 +3,7 @@
 #include "AssetFolder.h"
 #include "CommandLine.h"
 #include "PrefsCommand.h"
+#include "ReplaySetup.h"
 #include "engine/core/DataJson.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/PlatformSetup.h"
 #include "engine/runtime/Dump.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplayShelf.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
@@ -64,6 +66,38 @@ int finishRun(engine::Engine& game, const CommandLine& cmd) {
     return code;
 }
 
+/// Plays a replay file in place of the game: headless to its last frame, in a window until
+/// the window is closed (the fight's end stays shown).
+int watchReplay(engine::Engine& game, engine::Platform& platform, const CommandLine& cmd) {
+    if (platform.framesOutliveRun()) {
+        std::cerr << "cannot play the replay: this platform plays no replays yet\n";
+        return 1;
+    }
+    engine::Replay replay;
+    std::string error;
+    if (!engine::readReplayFile(cmd.replay, BB_VERSION, replay, error)) {
+        std::cerr << "cannot play the replay: " << error << '\n';
+        return 1;
+    }
+    engine::ReplayPlayer player(std::move(replay));
+    if (!player.start(game, error)) {
+        std::cerr << "cannot play the replay: " << error << '\n';
+        return 1;
+    }
+    if (cmd.headless) {
+        const long most = cmd.frames ? *cmd.frames : -1;
+        for (long n = 0; !player.finished() && !game.quitRequested() && n != most; ++n) {
+            game.runFrame();
+        }
+    } else {
+        platform.run(game, cmd.frames ? *cmd.frames : -1);
+    }
+    // The dump shows the watched fight as it ended, before the player's own store is back.
+    const int code = finishRun(game, cmd);
+    player.stop();
+    return code;
+}
+
 int runGame(const CommandLine& cmd, const char* argv0) {
     const AssetSearch assets =
         findAssetFolder(cmd.assetDir, std::getenv("BALLOTBRAWL_ASSETS"), executablePath(argv0));
@@ -93,6 +127,18 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     if (!platform) {
         std::cerr << error << '\n';
         return 1;
+    }
+    if (!cmd.replay.empty()) {
+        return watchReplay(game, *platform, cmd);
+    }
+    // Every fight the player plays is recorded, on the desktop; the browser's replays are
+    // still to come. The bot's are not: it rolls the engine's dice for its own choices, and
+    // a replay, which has no bot, would deal the computer other dice.
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    if (!platform->framesOutliveRun() && !cmd.autoplay) {
+        recorder = makeRecorder(readReplaySettings(config.assetDir),
+                                engine::defaultDataDir(cmd.dataDir), BB_VERSION);
+        game.setFrameTap(recorder.get());
     }
     const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
     // Where the platform fetches files while the game runs, a start scene whose files have
@@ -133,7 +179,12 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     } else {
         platform->run(game, cmd.frames ? *cmd.frames : -1);
     }
-    return finishRun(game, cmd);
+    const int code = finishRun(game, cmd);
+    if (recorder) {
+        recorder->finish();
+        game.setFrameTap(nullptr);
+    }
+    return code;
 }
 
 } // namespace

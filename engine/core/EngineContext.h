@@ -86,6 +86,11 @@ class EngineContext {
         auto it = services_.find(std::type_index(typeid(S)));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
+    /// The same, shared (to put it back after standing in for it).
+    template <class S> std::shared_ptr<S> sharedService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : std::static_pointer_cast<S>(it->second);
+    }
 
     /// Requests a scene load; it takes effect at the end of the frame, so writes made after
     /// the request in the same handler reach the next scene.

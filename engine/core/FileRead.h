@@ -31,6 +31,7 @@ inline constexpr FileLimit kScript{"scripts", std::uintmax_t{1} << 20};
 inline constexpr FileLimit kPicture{"pictures", std::uintmax_t{16} << 20};
 /// A sound is read whole only when it is compressed; a WAV is streamed as it plays.
 inline constexpr FileLimit kSound{"sounds", std::uintmax_t{32} << 20};
+inline constexpr FileLimit kReplay{"replays", std::uintmax_t{4} << 20};
 inline constexpr FileLimit kFilm{"films", std::uintmax_t{1} << 30};
 } // namespace file_limits
 

@@ -53,6 +53,9 @@ class Input {
   public:
     /// Queues an event for the next frame.
     void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    /// The events queued for the next frame, as they stand: a replay records them, or puts
+    /// its own in their place.
+    std::vector<InputEvent>& queuedEvents() { return queued_; }
     /// Applies the queued events; called by the engine at the start of every frame.
     void beginFrame();
 
@@ -82,6 +85,7 @@ class Input {
     /// A named axis in -1..1. "Horizontal": left/right arrows and A/D, or the game pad's
     /// stick and d-pad, whichever is pushed further.
     float axis(const std::string& name) const;
+    float padHorizontal() const { return padHorizontal_; }
     /// The game pad's horizontal value (left stick or d-pad), set by the platform backend.
     void setPadHorizontal(float value) {
         padHorizontal_ = value;

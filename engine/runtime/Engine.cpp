@@ -158,6 +158,9 @@ bool Engine::assetPresent(const std::filesystem::path& file) const {
 }
 
 bool Engine::loadSceneNow(const std::string& name, std::string* error) {
+    if (tap_) {
+        tap_->sceneLoading(*this, name);
+    }
     const auto file = assets_->sceneFile(name);
     std::string message;
     BuiltScene built;
@@ -193,8 +196,11 @@ void Engine::runFrame(float realSeconds) {
         updateSceneWait(); // what this frame's progress bars show
     }
     setLogFrame(time_.frameCount);
-    const float frameTime = config_.headless ? time_.headlessFrameTime
-                                             : std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
+    float frameTime = config_.headless ? time_.headlessFrameTime
+                                       : std::clamp(realSeconds, 0.0f, time_.maxDeltaTime);
+    if (tap_) {
+        tap_->frameBegins(*this, frameTime);
+    }
     time_.deltaTime = frameTime;
     time_.elapsed += frameTime;
     world_->setNow(time_.elapsed);
@@ -264,6 +270,18 @@ void Engine::idle(std::chrono::steady_clock::time_point deadline) {
         }
         s->idle(*this, deadline);
     }
+}
+
+void Engine::restoreClock(double elapsed, std::uint64_t frameCount, float physicsCarry) {
+    time_.elapsed = elapsed;
+    time_.frameCount = frameCount;
+    physicsAccumulator_ = physicsCarry;
+    world_->setNow(elapsed);
+}
+
+std::unique_ptr<Store> Engine::swapStore(std::unique_ptr<Store> store) {
+    store_.swap(store);
+    return store;
 }
 
 void Engine::runFrames(int count) {

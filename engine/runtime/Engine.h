@@ -15,6 +15,17 @@
 namespace engine {
 
 class Store;
+class Engine;
+
+/// Sees each frame's input before the engine applies it, and each scene load before its data
+/// is read: where a replay is recorded, or played in place of the player's hands.
+class FrameTap {
+  public:
+    virtual ~FrameTap() = default;
+    virtual void sceneLoading(Engine& /*engine*/, const std::string& /*scene*/) {}
+    /// `frameTime` is set and the queued input not yet applied; either may be replaced.
+    virtual void frameBegins(Engine& engine, float& frameTime) = 0;
+};
 
 class Engine : public EngineContext {
   public:
@@ -56,6 +67,17 @@ class Engine : public EngineContext {
 
     bool assetPresent(const std::filesystem::path& file) const override;
 
+    /// One tap at a time; null for none. The engine does not own it.
+    void setFrameTap(FrameTap* tap) { tap_ = tap; }
+    FrameTap* frameTap() const { return tap_; }
+    /// The part of a physics step that the frames so far have not yet run.
+    float physicsCarry() const { return physicsAccumulator_; }
+    /// Sets the clock as it stood at an earlier moment (a replay's start).
+    void restoreClock(double elapsed, std::uint64_t frameCount, float physicsCarry);
+    /// Puts another store in place of this one and gives the old one back (a replay plays on
+    /// a copy, so that nothing it does is kept).
+    std::unique_ptr<Store> swapStore(std::unique_ptr<Store> store);
+
   private:
     bool installScene(struct BuiltScene& built, const std::string& name);
     /// Loads `name` now, or, when some of its files are still to be fetched, asks for them and
@@ -68,6 +90,7 @@ class Engine : public EngineContext {
     void fetchNextScenes(const std::string& scene);
 
     Input input_;
+    FrameTap* tap_ = nullptr;
     std::unique_ptr<Store> store_;
     float physicsAccumulator_ = 0.0f;
     ScenePlanner planner_;

@@ -1,0 +1,85 @@
+#include "engine/runtime/ReplayRecorder.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Store.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool fitsReplay(const std::vector<Store::Entry>& store) {
+    if (store.size() > ReplayLimits::kMaxStored) {
+        return false;
+    }
+    for (const Store::Entry& entry : store) {
+        if (entry.key.size() > ReplayLimits::kMaxText ||
+            entry.stringValue.size() > ReplayLimits::kMaxText) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ReplayRecorder::sceneLoading(Engine& engine, const std::string& scene) {
+    finish();
+    if (std::find(scenes_.begin(), scenes_.end(), scene) == scenes_.end()) {
+        return;
+    }
+    Replay replay;
+    replay.rules = rules_;
+    replay.scene = scene;
+    // A seed of the fight's own, drawn from the running game's dice: the fight is as random
+    // as before, and one number is enough to deal it again.
+    replay.seed = engine.random().next();
+    engine.random().setSeed(replay.seed);
+    replay.elapsed = engine.time().elapsed;
+    replay.frameCount = engine.time().frameCount;
+    replay.physicsCarry = engine.physicsCarry();
+    replay.store = engine.store().entries();
+    if (!fitsReplay(replay.store)) {
+        logWarning("replay: the stored values are more than a replay keeps; " + scene +
+                   " is not recorded");
+        return;
+    }
+    replay_ = std::move(replay);
+}
+
+void ReplayRecorder::frameBegins(Engine& engine, float& frameTime) {
+    if (!replay_) {
+        return;
+    }
+    if (replay_->frames.size() >= ReplayLimits::kMaxFrames) {
+        finish(); // an hour on one scene: what there is is kept, the rest is not recorded
+        return;
+    }
+    Input& input = engine.input();
+    ReplayFrame frame;
+    frame.frameTime = frameTime;
+    frame.padHorizontal = input.padHorizontal();
+    const auto& queued = input.queuedEvents();
+    if (queued.size() > ReplayLimits::kMaxEventsPerFrame) {
+        // No file could carry this frame: a replay without it would play another fight.
+        logWarning("replay: a frame with " + std::to_string(queued.size()) +
+                   " input events is more than a replay keeps; this fight is not recorded");
+        replay_.reset();
+        return;
+    }
+    frame.events = queued;
+    replay_->frames.push_back(std::move(frame));
+}
+
+void ReplayRecorder::finish() {
+    if (!replay_) {
+        return;
+    }
+    Replay done = std::move(*replay_);
+    replay_.reset();
+    if (finished_ && !done.frames.empty()) {
+        finished_(std::move(done));
+    }
+}
+
+} // namespace engine

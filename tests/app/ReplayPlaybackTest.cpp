@@ -1,0 +1,165 @@
+// A fight played headless (keys, touches and pad buttons from a script, a different pattern
+// for each seed) is recorded on its own; played back with --replay, in a data folder that
+// holds the same choices, it ends in the same dump byte for byte. Watching stores nothing.
+#include "support/TempFolder.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string exe() {
+    return std::string("'") + BB_GAME_EXE + "'";
+}
+
+int run(const std::string& args, const fs::path& data) {
+    const std::string command =
+        exe() + " " + args + " --data-dir '" + data.string() + "' > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+std::string prefsList(const fs::path& data) {
+    const fs::path out = data / "prefs.txt";
+    EXPECT_EQ(std::system((exe() + " prefs list --data-dir '" + data.string() + "' > '" +
+                           out.string() + "' 2>&1")
+                              .c_str()),
+              0);
+    return readAll(out);
+}
+
+void setPrefs(const fs::path& data, const std::vector<std::string>& prefs) {
+    for (const std::string& pref : prefs) {
+        ASSERT_EQ(run("prefs set " + pref, data), 0) << pref;
+    }
+}
+
+/// A player's hands for a whole fight: walking on the keys and the stick, attacks on the
+/// keys, the screen and the pad, a block held now and then; where and how often follow the
+/// seed, so each seed plays a fight of its own.
+std::string fightScript(std::uint32_t seed, const fs::path& dump) {
+    std::ostringstream s;
+    std::uint32_t dice = seed * 2654435761u + 1;
+    auto roll = [&](std::uint32_t n) {
+        dice = dice * 1664525u + 1013904223u;
+        return (dice >> 8) % n;
+    };
+    s << "frames 90\n";
+    s << "drag JoyStick 1.5 0\nframes " << 30 + roll(60) << "\nrelease JoyStick\n";
+    s << "tap AttackButton\nframes 2\n";
+    s << "key right down\n";
+    for (int step = 0; step < 400; ++step) {
+        switch (roll(6)) {
+        case 0:
+            s << "key j down\nframes 1\nkey j up\n";
+            break;
+        case 1:
+            s << "key pad_x down\nframes " << 1 + roll(3) << "\nkey pad_x up\n";
+            break;
+        case 2:
+            s << "key l down\nframes " << 10 + roll(40) << "\nkey l up\n";
+            break;
+        case 3:
+            s << "key k down\nframes 1\nkey k up\n";
+            break;
+        case 4:
+            s << "key right up\nkey left down\nframes " << 5 + roll(20)
+              << "\nkey left up\nkey right down\n";
+            break;
+        default:
+            s << "key j down\nframes 2\nkey j up\n";
+            break;
+        }
+        s << "frames " << 4 + roll(12) << "\n";
+    }
+    s << "key right up\nwait 40\ndump " << dump.string() << "\n";
+    return s.str();
+}
+
+struct Fight {
+    const char* name;
+    std::vector<std::string> prefs;
+};
+
+const std::vector<Fight>& fights() {
+    static const std::vector<Fight> list = {
+        {"campaign",
+         {"ArcadeOrNormal string Arcade", "FightNumber string FightOne", "ArcadeChosen int 1",
+          "ArcadeFighterChoose int 5", "ArcadeOponent int 14", "Party string Republican",
+          "tutorial int 1", "SoundOFFON string OFF"}},
+        {"free",
+         {"ArcadeOrNormal string Normal", "FighterChoose int 3", "FighterOponent int 8",
+          "Background int 2", "tutorial int 1", "SoundOFFON string OFF"}},
+    };
+    return list;
+}
+
+TEST(ReplayPlaybackTest, ARecordedFightReplaysToTheSameEndDumpAndWatchingStoresNothing) {
+    for (const Fight& fight : fights()) {
+        for (std::uint32_t seed : {3u, 17u, 101u}) {
+            SCOPED_TRACE(std::string(fight.name) + " fight, seed " + std::to_string(seed));
+            testing_support::TempFolder played;
+            setPrefs(played.path(), fight.prefs);
+            const fs::path script = played.path() / "fight.txt";
+            const fs::path playedDump = played.path() / "played.json";
+            std::ofstream(script) << fightScript(seed, playedDump);
+            ASSERT_EQ(run("--headless --scene GameScene --seed " + std::to_string(seed) +
+                              " --script '" + script.string() + "'",
+                          played.path()),
+                      0);
+            const fs::path kept = played.path() / "replays" / "replay-1.bbreplay";
+            ASSERT_TRUE(fs::exists(kept)) << "the fight was not kept";
+
+            // Watched where the same choices are stored, and nothing else.
+            testing_support::TempFolder watched;
+            setPrefs(watched.path(), fight.prefs);
+            const std::string before = prefsList(watched.path());
+            const fs::path watchedDump = watched.path() / "watched.json";
+            ASSERT_EQ(run("--headless --replay '" + kept.string() + "' --dump '" +
+                              watchedDump.string() + "'",
+                          watched.path()),
+                      0);
+
+            const std::string playedText = readAll(playedDump);
+            const auto end = nlohmann::json::parse(playedText);
+            EXPECT_EQ(end["classFields"]["GameManager.gameEnd"], true) << "no end reached";
+            EXPECT_TRUE(playedText == readAll(watchedDump)) << "the watched fight differs";
+            EXPECT_EQ(prefsList(watched.path()), before) << "watching stored something";
+            EXPECT_FALSE(fs::exists(watched.path() / "replays")) << "watching recorded itself";
+        }
+    }
+}
+
+TEST(ReplayPlaybackTest, AReplayThatCannotBePlayedIsRefusedWithItsReason) {
+    testing_support::TempFolder dir;
+    const fs::path file = dir.path() / "fight.bbreplay";
+    std::ofstream(file, std::ios::binary) << "BBRP\x01\x05"
+                                          << "0.0.1" << std::string(40, 'x');
+    const fs::path said = dir.path() / "said.txt";
+    const int code =
+        std::system((exe() + " --headless --replay '" + file.string() + "' --data-dir '" +
+                     dir.path().string() + "' > '" + said.string() + "' 2>&1")
+                        .c_str());
+    EXPECT_NE(code, 0);
+    const std::string text = readAll(said);
+    EXPECT_NE(text.find("cannot play the replay: " + file.string() + ": the replay is damaged"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(prefsList(dir.path()), "") << "a refused replay stored something";
+}
+
+} // namespace
