@@ -21,6 +21,7 @@
 #include "game/fight/KeyboardControls.h"
 #include "game/fight/OverlayPlacer.h"
 #include "game/fight/OverlaySlots.h"
+#include "game/fight/Sounds.h"
 #include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
@@ -46,14 +47,13 @@
 #include "game/menus/PickMarker.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
+#include "game/menus/ShowcaseDirector.h"
+#include "game/menus/ShowcaseDirectorDataPick.h"
 #include "game/menus/VersionLabel.h"
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/MixLevels.h"
-#include "game/shell/ShowcaseDirector.h"
-#include "game/shell/ShowcaseDirectorDataPick.h"
-#include "game/shell/Sounds.h"
 
 namespace game {
 

@@ -13,10 +13,10 @@
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/HitEvents.h"
+#include "game/fight/Sounds.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
-#include "game/shell/Sounds.h"
 
 #include <initializer_list>
 #include <string>

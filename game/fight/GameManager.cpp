@@ -15,9 +15,9 @@
 #include "game/fight/FightUi.h"
 #include "game/fight/HealthManager.h"
 #include "game/fight/MatchChoice.h"
+#include "game/fight/Sounds.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
-#include "game/shell/Sounds.h"
 
 #include <algorithm>
 #include <cmath>

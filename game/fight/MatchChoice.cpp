@@ -4,7 +4,7 @@
 #include "engine/storage/Store.h"
 #include "game/fight/ArenaTable.h"
 #include "game/fight/FightUi.h"
-#include "game/menus/ArcadeManager.h"
+#include "game/shell/CampaignLadder.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 
@@ -63,18 +63,18 @@ int MatchChoice::voiceIndex(int stored, const engine::Assets& assets) {
 
 int MatchChoice::campaignOpponent(const std::string& fightKey, const std::string& party, bool won) {
     int at = -1;
-    for (std::size_t i = 0; i < ArcadeManager::kFights; ++i) {
+    for (std::size_t i = 0; i < CampaignLadder::kFights; ++i) {
         if (fightKey == keys::kFightKeys[i].name) {
             at = static_cast<int>(i);
         }
     }
     const int next = won ? at + 1 : at;
-    if (at < 0 || next >= static_cast<int>(ArcadeManager::kFights)) {
+    if (at < 0 || next >= static_cast<int>(CampaignLadder::kFights)) {
         return -1;
     }
     const auto n = static_cast<std::size_t>(next);
-    return party == kDemocratic ? ArcadeManager::kDemocraticOpponents[n]
-                                : ArcadeManager::kRepublicanOpponents[n];
+    return party == kDemocratic ? CampaignLadder::kDemocraticOpponents[n]
+                                : CampaignLadder::kRepublicanOpponents[n];
 }
 
 } // namespace game

@@ -7,8 +7,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
 #include "game/fight/FightUi.h"
+#include "game/fight/Sounds.h"
 #include "game/shell/PrefKeys.h"
-#include "game/shell/Sounds.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/shell/CampaignLadder.h"
 #include "game/shell/CampaignTotal.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -56,13 +57,13 @@ void ArcadeManager::start() {
 void ArcadeManager::BtnImageSetupUS(const std::string& forParty) {
     const int* ladder = nullptr;
     if (forParty == kDemocratic) {
-        ladder = kDemocraticOpponents;
+        ladder = CampaignLadder::kDemocraticOpponents;
     } else if (forParty == kRepublican) {
-        ladder = kRepublicanOpponents;
+        ladder = CampaignLadder::kRepublicanOpponents;
     } else {
         return; // any other party keeps the scene's own pictures
     }
-    for (std::size_t i = 0; i < kFights; ++i) {
+    for (std::size_t i = 0; i < CampaignLadder::kFights; ++i) {
         engine::Button* button = i < buttons.size() ? buttons[i].get() : nullptr;
         auto* image = button ? button->object().getComponent<engine::Image>() : nullptr;
         if (!image) {

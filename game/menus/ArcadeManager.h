@@ -29,12 +29,6 @@ namespace game {
 
 class ArcadeManager : public engine::Component {
   public:
-    static constexpr std::size_t kFights = 9;
-    /// The opponents' roster indices along the ladder, by the player's party: a
-    /// "Democratic" player meets "Republican" fighters and the other way round.
-    static constexpr int kDemocraticOpponents[kFights] = {11, 16, 12, 13, 9, 15, 17, 14, 10};
-    static constexpr int kRepublicanOpponents[kFights] = {6, 0, 8, 7, 2, 3, 4, 1, 5};
-
     /// The nine ladder buttons, fights one to nine. Each object is named after its fight key
     /// ("FightOne" … "FightNine"); its second child is the won mark, hidden in the scene.
     std::vector<engine::Link<engine::Button>> buttons;

@@ -2,6 +2,7 @@
 
 #include "engine/storage/Store.h"
 #include "game/menus/ArcadeManager.h"
+#include "game/shell/CampaignLadder.h"
 #include "game/shell/ListPick.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
@@ -17,9 +18,9 @@ nlohmann::json ArcadeManagerDataPick::pick(const nlohmann::json& data, const eng
     const bool democratic = party == kDemocratic;
     std::vector<int> portraits = {prefs::get(store, keys::kArcadeFighterChoose)};
     if (party == kDemocratic || party == kRepublican) {
-        const int* ladder =
-            democratic ? ArcadeManager::kDemocraticOpponents : ArcadeManager::kRepublicanOpponents;
-        portraits.insert(portraits.end(), ladder, ladder + ArcadeManager::kFights);
+        const int* ladder = democratic ? CampaignLadder::kDemocraticOpponents
+                                       : CampaignLadder::kRepublicanOpponents;
+        portraits.insert(portraits.end(), ladder, ladder + CampaignLadder::kFights);
     }
     nlohmann::json out = data;
     listpick::keepEntries(out, "sprites", portraits);

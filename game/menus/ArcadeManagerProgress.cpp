@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/ArcadeManager.h"
+#include "game/shell/CampaignLadder.h"
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 #include "game/shell/SceneNames.h"
@@ -18,7 +19,7 @@ namespace game {
 float ArcadeManager::improvedButtonEnableOrDisable() {
     const engine::Store& store = engine().store();
     float sum = 0.0f;
-    for (std::size_t i = 0; i < kFights; ++i) {
+    for (std::size_t i = 0; i < CampaignLadder::kFights; ++i) {
         const FloatKey key = keys::kFightKeys[i];
         const bool won = prefs::has(store, key) && prefs::get(store, key) > 0.0f;
         if (!won) {

@@ -23,8 +23,8 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/JoyStick.h"
+#include "game/fight/Sounds.h"
 #include "game/fight/TutorialManager.h"
-#include "game/shell/Sounds.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 

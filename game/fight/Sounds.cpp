@@ -1,4 +1,4 @@
-#include "game/shell/Sounds.h"
+#include "game/fight/Sounds.h"
 
 namespace game {
 

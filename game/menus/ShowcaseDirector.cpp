@@ -1,4 +1,4 @@
-#include "game/shell/ShowcaseDirector.h"
+#include "game/menus/ShowcaseDirector.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/Object.h"

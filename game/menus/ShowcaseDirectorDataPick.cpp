@@ -1,4 +1,4 @@
-#include "game/shell/ShowcaseDirectorDataPick.h"
+#include "game/menus/ShowcaseDirectorDataPick.h"
 
 namespace game {
 
