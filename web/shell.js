@@ -10,19 +10,24 @@
   const params = new URLSearchParams(location.search);
   const dataDir = '/data';
 
-  // ---- the canvas fills the safe area at 16:9, black bars on the longer side ----
+  // ---- the canvas fills the safe area from 16:9 to 21:9, black bars beyond ----
+  // shell.css lays the canvas out; a browser without container units gets the same box here.
+  // The game reads the box every frame and draws its screen in that shape.
+  const narrowest = 16 / 9, widest = 21 / 9;
   function fitCanvas() {
     const stage = $('stage');
     const style = getComputedStyle(stage);
     const w = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     const h = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-    const scale = Math.min(w / 16, h / 9);
-    canvas.style.width = Math.floor(scale * 16) + 'px';
-    canvas.style.height = Math.floor(scale * 9) + 'px';
+    const shape = Math.min(widest, Math.max(narrowest, w / h));
+    canvas.style.width = Math.floor(Math.min(w, h * shape)) + 'px';
+    canvas.style.height = Math.floor(Math.min(h, w / shape)) + 'px';
   }
-  addEventListener('resize', fitCanvas);
-  addEventListener('orientationchange', fitCanvas);
-  fitCanvas();
+  if (!(window.CSS && CSS.supports('container-type', 'size'))) {
+    addEventListener('resize', fitCanvas);
+    addEventListener('orientationchange', fitCanvas);
+    fitCanvas();
+  }
 
   // ---- no scroll, zoom, long-press menu or double-tap over the game ----
   const stop = (e) => e.preventDefault();
@@ -643,7 +648,7 @@
     return text ? JSON.parse(text) : null;
   };
 
-  // Where a shown UI object is on the game's 1280x720 screen, or null.
+  // Where a shown UI object is on the game's screen (the canvas's pixels), or null.
   window.bbLocate = (target) => {
     const text = Module.ccall('bb_locate', 'string', ['string'], [target]);
     if (!text) return null;

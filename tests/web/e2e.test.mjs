@@ -7,12 +7,12 @@
 //   node e2e.test.mjs SITE_DIR        (prints "N passed, N failed"; exit code 1 on a failure)
 import {
   field, go, landscape, object, open, openGame, portrait, reopenGame, playFirstFight, runTests, savedSize, scene, settled, spot, storeSettled,
-  stored, suite, tap, tapToPlay, touch, until, dump,
+  spotBox, stored, suite, tap, tapToPlay, touch, until, dump,
 } from './harness.mjs';
 
 const { tests, test } = suite();
 
-test('the menu opens by touch: tap to play, the film skipped, the canvas letterboxed, no exit button', async ({ page, url }) => {
+test('the menu opens by touch: tap to play, the film skipped, the canvas edge to edge, no exit button', async ({ page, url }) => {
   await page.goto(url);
   await tapToPlay(page);
   // A tap on the film must skip it: the film is waited for here, not taken as ended.
@@ -20,10 +20,9 @@ test('the menu opens by touch: tap to play, the film skipped, the canvas letterb
   await page.touchscreen.tap(100, 30);
   const d = await scene(page, 'FirstScene');
   const canvas = await page.locator('#canvas').boundingBox();
-  if (Math.abs(canvas.width / canvas.height - 16 / 9) > 0.01 || canvas.height > 390 || canvas.width > 844) {
-    throw new Error('the canvas is ' + canvas.width + 'x' + canvas.height);
+  if (Math.round(canvas.width) !== 844 || Math.round(canvas.height) !== 390) {
+    throw new Error('the canvas does not fill the 19.5:9 screen: ' + canvas.width + 'x' + canvas.height);
   }
-  if (Math.round(canvas.height) !== 390) throw new Error('the canvas does not fill the height: ' + canvas.height);
   if (await page.evaluate(() => window.bbLocate('/Canvas/ExitButton'))) throw new Error('the exit button shows in a browser');
   if (!object(d, '/Canvas/CampaignButton').shown) throw new Error('the campaign button is hidden');
 });
@@ -48,6 +47,47 @@ test('the browser\'s frames hand their spare time to work done ahead', async ({ 
   }
   if (!(now.periodMs > 4 && now.periodMs <= 16.7)) throw new Error('the refresh period followed is ' + now.periodMs + ' ms');
   console.log('  ' + idle + ' frames gave ' + spare.toFixed(1) + ' ms each to work done ahead; ' + (now.decodes - now.decodesWhileDrawing) + ' pictures decoded without a frame waiting');
+});
+
+test('every phone from 16:9 to 21:9 is filled edge to edge; only beyond that are there bars', async ({ page, url }) => {
+  await openGame(page, url);
+  // The page's size, the canvas's box on it and the game's screen (the canvas's pixels).
+  const shapes = [
+    { viewport: { width: 915, height: 412 }, box: [915, 412], screen: [1599, 720] }, // 20:9
+    { viewport: { width: 960, height: 412 }, box: [960, 412], screen: [1678, 720] }, // 21:9
+    { viewport: { width: 732, height: 412 }, box: [732, 412], screen: [1280, 720] }, // 16:9
+    { viewport: { width: 1100, height: 412 }, box: [961, 412], screen: [1680, 720] }, // wider: bars at the sides
+    { viewport: { width: 600, height: 412 }, box: [600, 337], screen: [1280, 720] }, // 4:3-ish: bars above and below
+  ];
+  try {
+    for (const shape of shapes) {
+      await page.setViewportSize(shape.viewport);
+      const seen = () => page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const r = c.getBoundingClientRect();
+        return { box: [Math.round(r.width), Math.round(r.height)], screen: [c.width, c.height], left: r.left, top: r.top };
+      });
+      const end = Date.now() + 10000;
+      let now = await seen();
+      while (Math.abs(now.screen[0] - shape.screen[0]) > 1 && Date.now() < end) {
+        await page.waitForTimeout(100);
+        now = await seen();
+      }
+      const near = (a, b) => Math.abs(a[0] - b[0]) <= 1 && Math.abs(a[1] - b[1]) <= 1;
+      if (!near(now.box, shape.box) || !near(now.screen, shape.screen)) {
+        throw new Error('at ' + shape.viewport.width + 'x' + shape.viewport.height + ' the canvas is ' + JSON.stringify(now));
+      }
+      // Centred: the bars, where there are any, are even.
+      const [bx, by] = [(shape.viewport.width - now.box[0]) / 2, (shape.viewport.height - now.box[1]) / 2];
+      if (Math.abs(now.left - bx) > 1 || Math.abs(now.top - by) > 1) throw new Error('the canvas is off centre: ' + JSON.stringify(now));
+    }
+    // The game's buttons are still where a finger finds them on the widest screen.
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 1599, null, { timeout: 10000 });
+    await open(page, 'CampaignButton', 'DemocraticButton');
+  } finally {
+    await page.setViewportSize(landscape.viewport);
+  }
 });
 
 test('held upright the phone shows "turn your phone" over the game; turned back the game fills the screen', async ({ page, url }) => {
@@ -148,6 +188,24 @@ test('in a fight the joystick walks the fighter, the shield blocks and the pause
   await touch(page, 'touchStart', shield.x, shield.y, 2);
   await until(page, 'the block', (d) => field(d, player, 'CharacterMovement', 'block') === true, 10000);
   await touch(page, 'touchEnd', 0, 0, 2);
+
+  // A notice that stays for the rest of the fight (the store's copy failed, with its "Try
+  // again") keeps the health bars, the clock and the pause button in sight.
+  const hud = await Promise.all(['/Canvas/PlayerHealth', '/Canvas/AiHealth', '/Canvas/Clock', '/Canvas/PauseButton']
+    .map(async (path) => ({ path, box: await spotBox(page, path) })));
+  const box = await page.evaluate(() => {
+    document.getElementById('notice-text').textContent = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
+    document.getElementById('notice-retry').hidden = false;
+    document.getElementById('notice').hidden = false;
+    const r = document.getElementById('notice').getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  });
+  await page.evaluate(() => { document.getElementById('notice').hidden = true; });
+  for (const { path, box: b } of hud) {
+    if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom) {
+      throw new Error('the notice ' + JSON.stringify(box) + ' covers ' + path + ' ' + JSON.stringify(b));
+    }
+  }
 
   await tap(page, '/Canvas/PauseButton');
   const paused = await until(page, 'the pause', (d) => d.classFields['GameManager.pause'] === true, 10000);

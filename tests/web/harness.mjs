@@ -86,15 +86,31 @@ export async function settled(page) {
 }
 
 // ---- touches where a finger would land ----
-/// Where a shown UI object is on the page: the game's 1280x720 screen is scaled into the canvas.
+/// Where a shown UI object is on the page: the game's screen (the canvas's pixels) is scaled
+/// into the canvas's box.
 export async function spot(page, target) {
   const at = await page.evaluate((t) => {
     const p = window.bbLocate(t);
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return p && { x: r.left + (p.x * r.width) / 1280, y: r.top + (p.y * r.height) / 720, hx: (p.hx * r.width) / 1280 };
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return p && { x: r.left + (p.x * r.width) / c.width, y: r.top + (p.y * r.height) / c.height, hx: (p.hx * r.width) / c.width };
   }, target);
   if (!at) throw new Error(target + ' is not shown');
   return at;
+}
+/// The page rectangle a shown UI object covers: { left, right, top, bottom } in CSS pixels.
+export async function spotBox(page, target) {
+  const box = await page.evaluate((t) => {
+    const p = window.bbLocate(t);
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    if (!p) return null;
+    const { x, y, hx, hy } = p;
+    const sx = r.width / c.width, sy = r.height / c.height;
+    return { left: r.left + (x - hx) * sx, right: r.left + (x + hx) * sx, top: r.top + (y - hy) * sy, bottom: r.top + (y + hy) * sy };
+  }, target);
+  if (!box) throw new Error(target + ' is not shown');
+  return box;
 }
 export const isShown = (page, target) => page.evaluate((t) => !!window.bbLocate(t), target);
 export async function tap(page, target) {

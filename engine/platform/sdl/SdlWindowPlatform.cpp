@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -41,15 +43,18 @@ constexpr long kUnpacedFrames = 4;
 /// How far the stick goes before the menus count it as an arrow key.
 constexpr int kStickKeyPush = 16000;
 
+/// The window's picture is drawn at the game's screen size, which follows the window's shape.
 class WindowTarget : public RenderTarget {
   public:
-    explicit WindowTarget(SDL_Renderer* r) : renderer_(r) {}
+    WindowTarget(SDL_Renderer* r, std::shared_ptr<const Screen> screen)
+        : renderer_(r), screen_(std::move(screen)) {}
     SDL_Renderer* renderer() override { return renderer_; }
-    int width() const override { return kLogicalWidth; }
-    int height() const override { return kLogicalHeight; }
+    int width() const override { return screen_->width; }
+    int height() const override { return screen_->height; }
 
   private:
     SDL_Renderer* renderer_;
+    std::shared_ptr<const Screen> screen_;
 };
 
 } // namespace
@@ -131,17 +136,28 @@ bool SdlWindowPlatform::open(std::string& error) {
     if (!renderer_) {
         return false;
     }
-    // The game's screen keeps its shape: other window shapes get bars at the sides. On a
-    // high-density display the renderer's output is larger than the window in points, and
-    // the logical size scales to it, so the picture stays sharp.
-    SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
-    engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_));
-    auto screen = std::make_shared<Screen>();
-    screen->width = kLogicalWidth;
-    screen->height = kLogicalHeight;
-    engine.setService<Screen>(screen);
+    screen_ = std::make_shared<Screen>();
+    engine.setService<RenderTarget>(std::make_shared<WindowTarget>(renderer_, screen_));
+    engine.setService<Screen>(screen_);
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+    fitScreen(shownWidth, shownHeight);
     installServices();
     return true;
+}
+
+void SdlWindowPlatform::fitScreen(int shownWidth, int shownHeight) {
+    const Screen wanted = screenForWindow(shownWidth, shownHeight);
+    if (screen_->width == wanted.width && screen_->height == wanted.height && fitted_) {
+        return;
+    }
+    fitted_ = true;
+    *screen_ = wanted;
+    // The screen takes the window's shape from 16:9 to 21:9; only beyond that are there bars.
+    // On a high-density display the renderer's output is larger than the window in points,
+    // and the logical size scales to it, so the picture stays sharp.
+    SDL_RenderSetLogicalSize(renderer_, wanted.width, wanted.height);
+    screenResized(wanted);
 }
 
 void SdlWindowPlatform::run(Engine& engine, long frames) {
@@ -423,6 +439,11 @@ void SdlWindowPlatform::pumpEvents(Engine& engine) {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 loseFocus(engine);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (windowFlags() & SDL_WINDOW_RESIZABLE) {
+                    fitScreen(e.window.data1, e.window.data2);
+                }
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;

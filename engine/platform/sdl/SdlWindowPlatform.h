@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct Screen;
+
 class SdlWindowPlatform : public Platform {
   public:
     explicit SdlWindowPlatform(Engine& engine) : engine_(engine) {}
@@ -45,6 +47,12 @@ class SdlWindowPlatform : public Platform {
     void loseFocus(Engine& engine);
     Engine& engine() { return engine_; }
     SDL_Renderer* renderer() { return renderer_; }
+    SDL_Window* window() { return window_; }
+    /// Gives the game the screen for a window (or page) shown at `shownWidth` × `shownHeight`
+    /// and draws the picture at that size.
+    void fitScreen(int shownWidth, int shownHeight);
+    /// The game's screen has a new size (called by `fitScreen` when it changes).
+    virtual void screenResized(const Screen& /*screen*/) {}
 
   private:
     void toggleFullScreen();
@@ -63,6 +71,8 @@ class SdlWindowPlatform : public Platform {
     Engine& engine_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::shared_ptr<Screen> screen_;
+    bool fitted_ = false;
     bool vsync_ = false;
     bool minimised_ = false;
     /// A desktop window: its size and full screen are kept for the next start.

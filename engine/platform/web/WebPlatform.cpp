@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/core/ScreenLocator.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlWindowPlatform.h"
@@ -80,16 +81,38 @@ class WebPlatform : public SdlWindowPlatform {
         // Every commit of the store (and of the game service's tables beside it) is copied to
         // IndexedDB, so closing the tab right after a win loses nothing.
         Database::setCommitObserver(&requestStoreSync);
+        // The first scene is laid out for the page's shape, not for a 16:9 guess.
+        followPage();
     }
 
-    /// The canvas keeps 1280x720 pixels and the page scales it to the screen: drawing at the
-    /// phone's full density costs a third of the frame rate for a picture nobody sees sharper.
+    /// The canvas keeps 720 pixels of height and the page scales it to the screen: drawing at
+    /// the phone's full density costs a third of the frame rate for a picture nobody sees
+    /// sharper. Its width follows the shape the page gives it (shell.js).
     Uint32 windowFlags() const override { return 0; }
+
+    /// The canvas's pixels take the game's new screen size, so the page's CSS box shows it
+    /// without stretching.
+    void screenResized(const Screen& screen) override {
+        SDL_SetWindowSize(window(), screen.width, screen.height);
+    }
 
   private:
     static void browserFrame(void* self) { static_cast<WebPlatform*>(self)->nextFrame(); }
 
+    /// The page lays the canvas out in the shape of the screen (between 16:9 and 21:9); the
+    /// game's screen follows that shape. Read every frame: a turn or a resized browser window
+    /// changes it without telling the game.
+    void followPage() {
+        double width = 0.0, height = 0.0;
+        if (emscripten_get_element_css_size("#canvas", &width, &height) ==
+                EMSCRIPTEN_RESULT_SUCCESS &&
+            width >= 1.0 && height >= 1.0) {
+            fitScreen(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+        }
+    }
+
     void nextFrame() {
+        followPage();
         const double now = emscripten_get_now();
         const double gapMs = now - last_;
         last_ = now;
@@ -187,8 +210,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_dump() {
 }
 
 /// Where a shown UI object (a path such as "/Canvas/PlayButton", or a name) is on the game's
-/// 1280x720 screen: "x y halfWidth halfHeight", or empty when it is not shown. The browser
-/// tests touch the page there, as a finger would.
+/// screen (the canvas's pixels): "x y halfWidth halfHeight", or empty when it is not shown. The
+/// browser tests touch the page there, as a finger would.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bb_locate(const char* target) {
     static std::string text;
     text.clear();

@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/EnvironmentNumberFormat.h"
 #include "engine/platform/PlatformSetup.h"
 #include "engine/platform/sdl/FfmpegVideoPlayer.h"
@@ -20,6 +21,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -116,42 +118,53 @@ TEST_F(SdlWindowPlatformTest, DrawsFramesAndQuitsThroughAppControl) {
     EXPECT_EQ(corner.g, 0);
 }
 
-TEST_F(SdlWindowPlatformTest, WiderWindowLetterboxesTheGameScreen) {
+TEST_F(SdlWindowPlatformTest, AWiderWindowWidensTheGameScreenUpToTwentyOneByNine) {
     TempFolder dir;
-    // A green picture exactly the size of the game's screen, on a blue background.
-    const engine::Sprite& screenSized =
+    // A green picture 1280 pixels wide in the middle of a blue background.
+    const engine::Sprite& narrow =
         game->assets().addSprite(writeSquare(dir.path(), {0, 255, 0, 255}, 1280, 720));
     engine::World& world = game->world();
     auto& camera = world.createObject("Camera").addComponent<engine::Camera>();
     camera.halfHeight = 3.6f;
     camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
-    world.createObject("Backdrop").addComponent<engine::SpriteRenderer>().sprite = &screenSized;
+    world.createObject("Backdrop").addComponent<engine::SpriteRenderer>().sprite = &narrow;
     SDL_Window* window = SDL_RenderGetWindow(game->service<engine::RenderTarget>()->renderer());
     ASSERT_NE(window, nullptr);
-    SDL_SetWindowSize(window, 1600, 720);
-    platform->run(*game, 2);
-
-    // Drawn in software here, so the window's own surface holds the last frame.
-    SDL_Surface* shown = SDL_GetWindowSurface(window);
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->w, 1600);
-    auto colourAt = [shown](int x, int y) {
-        Uint32 pixel = 0;
-        SDL_memcpy(&pixel, static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
-        SDL_Color c{};
-        SDL_GetRGB(pixel, shown->format, &c.r, &c.g, &c.b);
-        return c;
+    struct Case {
+        int windowWidth, screenWidth;
+        std::vector<int> background, picture;
     };
-    // 1280×720 in a 1600×720 window keeps its shape: 160 pixels of bar on either side, in
-    // the background colour, and the game's screen whole in the middle.
-    for (int x : {10, 150, 1450, 1590}) {
-        EXPECT_EQ(colourAt(x, 360).g, 0) << x;
-        EXPECT_EQ(colourAt(x, 360).b, 255) << x;
+    // 20:9: the camera sees 160 more pixels on either side and there are no bars. Beyond
+    // 21:9 the screen stops at 1680 and the rest are bars (cleared in the background's
+    // colour, as the whole window is): the picture stays 1280 pixels wide in the middle.
+    const Case cases[] = {
+        {1600, 1600, {10, 150, 1450, 1590}, {170, 800, 1430}},
+        {2000, 1680, {10, 350, 1650, 1990}, {370, 1000, 1630}},
+    };
+    for (const Case& c : cases) {
+        SDL_SetWindowSize(window, c.windowWidth, 720);
+        platform->run(*game, 2);
+        EXPECT_EQ(game->service<engine::RenderTarget>()->width(), c.screenWidth);
+        EXPECT_EQ(engine::screenOf(*game).width, c.screenWidth);
+        // Drawn in software here, so the window's own surface holds the last frame.
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, c.windowWidth);
+        auto colourAt = [shown](int x, int y) {
+            Uint32 pixel = 0;
+            SDL_memcpy(&pixel, static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+            SDL_Color colour{};
+            SDL_GetRGB(pixel, shown->format, &colour.r, &colour.g, &colour.b);
+            return colour;
+        };
+        for (int x : c.background) {
+            EXPECT_EQ(colourAt(x, 360).g, 0) << c.windowWidth << " at " << x;
+            EXPECT_EQ(colourAt(x, 360).b, 255) << c.windowWidth << " at " << x;
+        }
+        for (int x : c.picture) {
+            EXPECT_EQ(colourAt(x, 360).g, 255) << c.windowWidth << " at " << x;
+        }
     }
-    for (int x : {170, 800, 1430}) {
-        EXPECT_EQ(colourAt(x, 360).g, 255) << x;
-    }
-    EXPECT_EQ(game->service<engine::RenderTarget>()->width(), 1280) << "the game's screen stays";
 }
 
 TEST_F(SdlWindowPlatformTest, InstallsTheRealServicesAndTheDeviceMixer) {
