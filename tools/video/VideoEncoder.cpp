@@ -44,16 +44,22 @@ VideoEncoder::VideoEncoder(const std::string& path, int width, int height, int f
         codec_->time_base = AVRational{1, fps};
         codec_->framerate = AVRational{fps, 1};
         codec_->pix_fmt = AV_PIX_FMT_YUV420P; // the one layout every hardware decoder plays
-        codec_->gop_size = fps;
-        codec_->max_b_frames = 2;
+        // Key pictures at most every ten seconds: the film is watched from its start and never
+        // sought, and each key picture costs several times a predicted one.
+        codec_->gop_size = 10 * fps;
+        codec_->max_b_frames = 8; // smooth motion is cheapest told from both sides
         codec_->color_range = AVCOL_RANGE_MPEG;
         codec_->colorspace = AVCOL_SPC_BT709;
         codec_->color_primaries = AVCOL_PRI_BT709;
         codec_->color_trc = AVCOL_TRC_BT709;
         if (format_->oformat->flags & AVFMT_GLOBALHEADER)
             codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        av_opt_set(codec_->priv_data, "preset", "fast", 0); // build time matters more than bytes
-        av_opt_set(codec_->priv_data, "crf", "20", 0);
+        // The film is the largest file of a phone's first visit, so bytes matter more than
+        // the seconds a slower preset costs the build. The animation tuning keeps flat colours
+        // and hard outlines clean at a quality that shows no loss at phone size.
+        av_opt_set(codec_->priv_data, "preset", "veryslow", 0);
+        av_opt_set(codec_->priv_data, "tune", "animation", 0);
+        av_opt_set(codec_->priv_data, "crf", "30", 0);
         check(avcodec_open2(codec_, codec, nullptr), "cannot open the H.264 encoder");
         check(avcodec_parameters_from_context(stream_->codecpar, codec_), "codec parameters");
         stream_->time_base = codec_->time_base;
@@ -106,7 +112,8 @@ void VideoEncoder::openSound(const PcmAudio& sound) {
     soundCodec_->sample_fmt = AV_SAMPLE_FMT_FLTP; // the built-in AAC encoder's only format
     soundCodec_->sample_rate = sound.sampleRate;
     av_channel_layout_default(&soundCodec_->ch_layout, sound.channels);
-    soundCodec_->bit_rate = 96000 * sound.channels;
+    // Whooshes, thumps and a chord under a crowd: 48 kbit/s a channel keeps them clean.
+    soundCodec_->bit_rate = 48000 * sound.channels;
     soundCodec_->time_base = AVRational{1, sound.sampleRate};
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         soundCodec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
