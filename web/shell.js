@@ -540,13 +540,18 @@
   document.addEventListener('visibilitychange', () => { if (document.hidden) flushStore(() => {}); });
 
   // ---- the film: the page's own player over the canvas, skipped by a tap ----
+  // The element fetches only the film's first bytes until it plays and then streams it in
+  // ranges; a skip drops its source, which also stops the download.
   const film = $('film');
+  const filmHint = $('film-hint');
+  if (!matchMedia('(pointer: coarse)').matches) filmHint.textContent = 'Click to skip';
   let filmOn = false;
   function endFilm() {
     if (!filmOn) return;
     filmOn = false;
     film.pause();
     film.hidden = true;
+    filmHint.hidden = true;
     film.removeAttribute('src');
     film.load();
     canvas.focus();
@@ -558,6 +563,7 @@
     filmOn = true;
     film.src = 'assets/' + file;
     film.hidden = false;
+    filmHint.hidden = false;
     film.muted = false;
     film.play().catch(() => {
       // Without a gesture yet, a browser may allow the film only without sound.

@@ -17,8 +17,16 @@ test('the menu opens by touch: tap to play, the film skipped, the canvas edge to
   await tapToPlay(page);
   // A tap on the film must skip it: the film is waited for here, not taken as ended.
   await page.waitForSelector('#film:not([hidden])', { timeout: 60000 });
+  if (!(await page.locator('#film-hint').isVisible())) throw new Error('no hint that a tap skips the film');
   await page.touchscreen.tap(100, 30);
   const d = await scene(page, 'FirstScene');
+  // The skipped film keeps no source, so its download stops with it.
+  const film = await page.evaluate(() => ({
+    src: document.getElementById('film').getAttribute('src'),
+    preload: document.getElementById('film').preload,
+    hint: document.getElementById('film-hint').hidden,
+  }));
+  if (film.src !== null || film.preload === 'auto' || !film.hint) throw new Error('after the skip: ' + JSON.stringify(film));
   const canvas = await page.locator('#canvas').boundingBox();
   if (Math.round(canvas.width) !== 844 || Math.round(canvas.height) !== 390) {
     throw new Error('the canvas does not fill the 19.5:9 screen: ' + canvas.width + 'x' + canvas.height);
