@@ -32,7 +32,8 @@ void FirstSceneManager::start() {
     }
     onevsoneenabletext = false;
     engine::Store& store = engine().store();
-    arcadeChosenBool = prefs::has(store, keys::kArcadeChosen) && prefs::get(store, keys::kArcadeChosen) != 0;
+    arcadeChosenBool =
+        prefs::has(store, keys::kArcadeChosen) && prefs::get(store, keys::kArcadeChosen) != 0;
 }
 
 void FirstSceneManager::update() {
@@ -78,6 +79,9 @@ void FirstSceneManager::chosenParty(std::string party) {
     prefs::set(store, keys::kFirstCampaignScreen, 0);
     prefs::set(store, keys::kParty, party);
     engine().loadScene(scenes::kChooseCampaignFighter);
+    // On a slow link the fighter choice's pictures take a while: the notice and its bar say
+    // the tap was taken, where the party panel alone would look dead.
+    show(loadingText, true);
 }
 
 void FirstSceneManager::closeChoosePartyPanel() {

@@ -32,7 +32,7 @@ class FirstSceneManager : public engine::Component {
     /// Seconds the current lock message has shown; 0 when none shows.
     float starttextenable = 0.0f;
     engine::Link<engine::Object> leaderbord;  ///< the leaderboard entry, shown at start
-    engine::Link<engine::Object> loadingText; ///< shown once the campaign map is requested
+    engine::Link<engine::Object> loadingText; ///< shown once the campaign map or a party is chosen
     /// The exit button; hidden where the game cannot end itself (a browser tab).
     engine::Link<engine::Object> exitbutton;
     /// A campaign fighter has been chosen: the campaign button goes straight to the map.

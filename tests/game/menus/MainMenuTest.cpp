@@ -71,6 +71,11 @@ TEST_F(MainMenuTest, TheCampaignButtonFollowsTheStoredCampaignFlag) {
         if (!c.toMap) {
             EXPECT_TRUE(world.shown(kParty));
             EXPECT_FALSE(world.shown(kLoading));
+            // The fighter choice may wait on a download: its notice and bar cover the panel.
+            menu().chosenParty("Democratic");
+            EXPECT_TRUE(world.shown(kLoading)) << "the loading notice shows after a party";
+            world.e().runFrames(1);
+            EXPECT_EQ(world.e().activeSceneName(), "ChooseCampaignFighter");
             continue;
         }
         EXPECT_TRUE(world.shown(kLoading)) << "the loading notice shows while the map loads";
