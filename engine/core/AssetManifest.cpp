@@ -1,5 +1,6 @@
 #include "engine/core/AssetManifest.h"
 
+#include "engine/core/DataJson.h"
 #include "engine/core/FileRead.h"
 
 #include <iterator>
@@ -17,6 +18,7 @@ constexpr int kMaxManifestDepth = 8;
 
 /// Thrown out of the parser to stop it at once.
 struct TooDeep {};
+struct TooBig {};
 
 /// A whole number in [0, most] at `key`, or false.
 template <class T> bool readCount(const Json& entry, const char* key, T most, T& out) {
@@ -103,17 +105,45 @@ bool readAssetManifest(const fs::path& file, AssetManifest& out, std::string& wh
     try {
         // A manifest nests three levels; a file of nothing but "[" would otherwise build a
         // tree many times its own size before it turned out not to be one.
+        // Nor may a manifest within its size limit build a tree many times that size (a list
+        // of a million zeros): what the tree will take is counted as it is built. The parser
+        // does not say whether a value sits in a list, so every value is counted as if it did.
+        JsonTreeCost cost(text.size() < kMaxDataTreeBytes ? kMaxDataTreeBytes - text.size() : 0);
         doc = Json::parse(
             text,
-            [](int depth, Json::parse_event_t, Json&) {
+            [&cost](int depth, Json::parse_event_t event, Json& parsed) {
                 if (depth > kMaxManifestDepth) {
                     throw TooDeep{};
+                }
+                bool within = true;
+                switch (event) {
+                case Json::parse_event_t::object_start:
+                case Json::parse_event_t::array_start:
+                    within = cost.container(true);
+                    break;
+                case Json::parse_event_t::key:
+                    within = cost.key(parsed.get_ref<const std::string&>().size());
+                    break;
+                case Json::parse_event_t::value:
+                    within = parsed.is_string()
+                                 ? cost.string(true, parsed.get_ref<const std::string&>().size())
+                                 : cost.value(true);
+                    break;
+                default:
+                    break;
+                }
+                if (!within) {
+                    throw TooBig{};
                 }
                 return true;
             },
             false);
     } catch (const TooDeep&) {
         doc = Json::value_t::discarded;
+    } catch (const TooBig&) {
+        why = file.string() + " would take more than " + std::to_string(kMaxDataTreeBytes >> 10) +
+              " KiB in memory once read";
+        return false;
     }
     if (doc.is_discarded() || !doc.is_object()) {
         why = file.string() + " is not JSON";

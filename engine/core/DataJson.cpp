@@ -15,16 +15,20 @@ using json = nlohmann::json;
 /// it, and a repeated key is named with its path.
 class DataChecker : public nlohmann::json_sax<json> {
   public:
+    explicit DataChecker(std::size_t treeBudget) : cost_(treeBudget) {}
+
     std::string where;
     std::string what;
 
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t) override { return value(); }
-    bool number_unsigned(number_unsigned_t) override { return value(); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
+    bool null() override { return value() && charged(cost_.value(inList())); }
+    bool boolean(bool) override { return null(); }
+    bool number_integer(number_integer_t) override { return null(); }
+    bool number_unsigned(number_unsigned_t) override { return null(); }
+    bool number_float(number_float_t, const string_t&) override { return null(); }
+    bool string(string_t& text) override {
+        return value() && charged(cost_.string(inList(), text.size()));
+    }
+    bool binary(binary_t&) override { return null(); }
 
     bool start_object(std::size_t) override { return open(true); }
     bool key(string_t& name) override {
@@ -35,7 +39,7 @@ class DataChecker : public nlohmann::json_sax<json> {
             what = "the key '" + name + "' appears twice in one object";
             return false;
         }
-        return true;
+        return charged(cost_.key(name.size()));
     }
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(false); }
@@ -64,8 +68,23 @@ class DataChecker : public nlohmann::json_sax<json> {
         return true;
     }
 
+    bool inList() const { return !levels_.empty() && !levels_.back().isObject; }
+
+    bool charged(bool withinBudget) {
+        if (!withinBudget) {
+            where = path();
+            what = "would take more than " + std::to_string(kMaxDataTreeBytes >> 10) +
+                   " KiB in memory once read";
+        }
+        return withinBudget;
+    }
+
     bool open(bool isObject) {
+        const bool listed = inList();
         value();
+        if (!charged(cost_.container(listed))) {
+            return false;
+        }
         if (static_cast<int>(levels_.size()) >= kMaxDataDepth) {
             where = path();
             what = "nested deeper than " + std::to_string(kMaxDataDepth) + " levels";
@@ -94,12 +113,14 @@ class DataChecker : public nlohmann::json_sax<json> {
     }
 
     std::vector<Level> levels_;
+    JsonTreeCost cost_;
 };
 
 } // namespace
 
 bool parseDataJson(const std::string& text, json& out, std::string& where, std::string& what) {
-    DataChecker checker;
+    // The text itself stays in memory while its tree is built: both count against the budget.
+    DataChecker checker(text.size() < kMaxDataTreeBytes ? kMaxDataTreeBytes - text.size() : 0);
     if (!json::sax_parse(text, &checker, json::input_format_t::json, /*strict=*/true,
                          /*ignore_comments=*/true)) {
         where = checker.where.empty() ? "/" : checker.where;

@@ -163,6 +163,13 @@ TEST_F(ManifestFolder, AListedFileThatIsMissingStaysInTheLibrary) {
 }
 
 TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLine) {
+    const auto zeros = [](int count) {
+        std::string list = "0";
+        for (int i = 1; i < count; ++i) {
+            list += ",0";
+        }
+        return list;
+    };
     const struct {
         const char* what;
         std::string text; ///< empty: no manifest at all
@@ -183,6 +190,10 @@ TEST_F(ManifestFolder, AMissingOrDamagedManifestMeansReadingEveryHeaderWithOneLi
          R"({"format": "ballotbrawl-assets 1", "pictures": {}, "clips":
              {"sound/hum.wav": {"bytes": 1, "rate": 8000, "channels": 3, "frames": 1,
                                 "dataOffset": 44}}})"},
+        // Within the size limit, but its tree would take about sixteen times the text.
+        {"a list of zeros whose tree is too large",
+         R"({"format": "ballotbrawl-assets 1", "pictures": {}, "clips": {}, "zeros": [)" +
+             zeros(100000) + "]}"},
     };
     make(20, false);
     const fs::path manifest = root() / engine::kAssetManifestFile;

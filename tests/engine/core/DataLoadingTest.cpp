@@ -151,11 +151,18 @@ TEST_F(DataLoadingTest, SizesThatWouldExhaustTheStackOrTheMemoryFailWithAClearEr
     for (int i = 0; i < 65; ++i) {
         components += std::string(i ? "," : "") + R"({"type": "Probe"})";
     }
+    // Within the size limit, but its tree would take about sixteen times the text.
+    std::string zeros = "0";
+    for (int i = 1; i < 100000; ++i) {
+        zeros += ",0";
+    }
     const struct {
         std::string scene;
         const char* expected;
     } cases[] = {
         {deep, "nested deeper than 64 levels"},
+        {R"({"objects": [], "zeros": [)" + zeros + "]}",
+         "would take more than 1024 KiB in memory once read"},
         {R"({"objects": [)" + crowds + "]}", "more than 10000 objects in one file"},
         {R"({"objects": [{"name": "A", "components": [)" + components + "]}]}",
          "/objects/0/components: more than 64 components on one object"},
