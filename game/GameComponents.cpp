@@ -53,6 +53,7 @@
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
+#include "game/shell/BoundPrompt.h"
 #include "game/shell/MixLevels.h"
 
 namespace game {
@@ -74,6 +75,7 @@ void registerGameComponents() {
     registry.define<TutorialManager>("TutorialManager");
     registry.define<TutorialSpot>("TutorialSpot");
     registry.define<KeyboardControls>("KeyboardControls");
+    registry.define<BoundPrompt>("BoundPrompt");
     registry.define<FocusPause>("FocusPause");
     registry.define<ControlLayout>("ControlLayout");
     registry.define<HitFeedback>("HitFeedback");

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -9,7 +10,19 @@ Color Button::tint() const {
     if (!interactable) {
         return disabledColor;
     }
-    return pressed() ? pressedColor : normalColor;
+    return lit() ? pressedColor : normalColor;
+}
+
+void Button::light(float seconds) {
+    if (seconds > litLeft_) {
+        litLeft_ = seconds;
+    }
+}
+
+void Button::update() {
+    if (litLeft_ > 0.0f) {
+        litLeft_ -= context().time().deltaTime;
+    }
 }
 
 bool Button::runAll(std::vector<ButtonAction> actions) {

@@ -41,8 +41,16 @@ class Button : public Component {
 
     /// Whether a pointer is holding the button down.
     bool pressed() const { return holds_ > 0; }
-    /// The tint of the current look: disabled, else pressed, else normal.
+    /// Whether the button shows its pressed look: held, or lit by `light`.
+    bool lit() const { return pressed() || litLeft_ > 0.0f; }
+    /// The tint of the current look: disabled, else pressed (or lit), else normal.
     Color tint() const;
+    /// Shows the pressed look for a while without a press: a key's tap is down and up within
+    /// one frame, too short to see. Only the look: no call is made, nothing counts.
+    void light(float seconds);
+
+    /// Counts the lit look down.
+    void update() override;
 
     /// Makes the click calls now, as a tap would; nothing when not interactable.
     void click();
@@ -84,6 +92,7 @@ class Button : public Component {
     bool releaseOne();
 
     int holds_ = 0;
+    float litLeft_ = 0.0f;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
+#include "engine/ui/Button.h"
 #include "game/shell/ControlBindings.h"
 
 #include <initializer_list>
@@ -135,6 +136,9 @@ void KeyboardControls::tap(const engine::Link<engine::Object>& control, ScreenFi
     engine::Vec2 centre, half;
     if (locate(control, centre, half)) {
         finger.tap(engine().input(), centre);
+        if (auto* button = control.get()->getComponent<engine::Button>()) {
+            button->light(tapLitSeconds);
+        }
     }
 }
 
@@ -143,7 +147,8 @@ void KeyboardControls::reflect(engine::TypeBuilder<KeyboardControls> t) {
         .field("attackButton", &KeyboardControls::attackButton)
         .field("specialButton", &KeyboardControls::specialButton)
         .field("blockButton", &KeyboardControls::blockButton)
-        .field("pauseButton", &KeyboardControls::pauseButton);
+        .field("pauseButton", &KeyboardControls::pauseButton)
+        .field("tapLitSeconds", &KeyboardControls::tapLitSeconds);
 }
 
 } // namespace game

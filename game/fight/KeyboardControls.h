@@ -43,6 +43,9 @@ class KeyboardControls : public engine::Component {
     engine::Link<engine::Object> specialButton; ///< the special-attack button
     engine::Link<engine::Object> blockButton;   ///< the block button
     engine::Link<engine::Object> pauseButton;   ///< the pause/resume button
+    /// How long a tapped control shows its pressed look, in seconds: the tap itself is down
+    /// and up within one frame. Only the look; the press counts once, when it lands.
+    float tapLitSeconds = 0.15f;
 
     static constexpr int kJumpPointer = 1 << 20;
     static constexpr int kBlockPointer = kJumpPointer + 1;

@@ -66,12 +66,6 @@ void ScreenGenerator::fighters(cairo_t* cr, const nlohmann::json& names, double 
     }
 }
 
-void ScreenGenerator::hint(cairo_t* cr, double y) const {
-    const Ink ink = data_.pictureInk(0.8);
-    ink.text(cr, s_.at("hint").get<std::string>(), 30, width_ / 2.0, y, kWhite,
-             Colour{0.85, 0.88, 1.0, 1.0}, 0, 0.7);
-}
-
 void ScreenGenerator::title() {
     const auto& t = s_.at("title");
     const int w = t.at("size").at(0).get<int>();
@@ -208,7 +202,6 @@ void ScreenGenerator::campaign() {
                      kWhite, width_ * 0.6, 0.6);
             const std::string step = std::to_string(i + 1) + " / " + std::to_string(list.size());
             ink.text(cr, step, 34, width_ * 0.08, 60, kWhite, pc.light, 0, 0.7);
-            hint(cr, 268);
             out_.write(c, kFolder, "campaign_" + party + "_" + std::to_string(i + 1));
         }
     }
@@ -218,8 +211,7 @@ void ScreenGenerator::tutorial() {
     // The overlay is put together in the fight from these pieces, so it follows the controls
     // wherever the player's layout puts them (left- or right-handed, any size, any screen
     // width): a shade for the arena behind the controls, a ring laid around each control
-    // explained, a pointing hand at the ring, and one card per step with its words and the
-    // hint. A picture of a key or a pad button for a step would be one more piece beside these.
+    // explained, a pointing hand at the ring, and one card per step.
     const auto& t = s_.at("tutorial");
     const Colour shade = data_.palette.get(t, "shade", "#000000b0");
     const Colour ring = data_.palette.get(t, "ring", "#ffdb4d");
@@ -260,19 +252,15 @@ void ScreenGenerator::tutorial() {
             out_.write(c, kFolder, h.name);
         }
     }
+    // The cards are the boxes only: their words are labels in the fight scene, which speak of
+    // the device in hand and name the player's own keys.
     const int cardW = t.at("cardSize").at(0).get<int>();
     const int cardH = t.at("cardSize").at(1).get<int>();
     for (const auto& step : t.at("steps")) {
         Canvas c(cardW, cardH);
         cairo_t* cr = c.cr();
-        const double boxH = cardH * 0.6;
-        shapes::roundedRect(cr, 4, 4, cardW - 8, boxH, 30);
+        shapes::roundedRect(cr, 4, 4, cardW - 8, cardH * 0.6, 30);
         ink.flat(cr, Colour{0.17, 0.19, 0.32, 0.95});
-        ink.text(cr, step.at("caption").get<std::string>(), 38, cardW / 2.0, 4 + boxH * 0.62,
-                 kWhite, Colour{1.0, 0.92, 0.7, 1}, cardW * 0.94, 0.7);
-        const Ink hintInk = data_.pictureInk(0.8);
-        hintInk.text(cr, s_.at("hint").get<std::string>(), 30, cardW / 2.0, cardH - 18, kWhite,
-                     Colour{0.85, 0.88, 1.0, 1.0}, 0, 0.7);
         out_.write(c, kFolder, step.at("name").get<std::string>());
     }
 }

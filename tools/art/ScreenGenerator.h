@@ -27,7 +27,6 @@ class ScreenGenerator {
     Canvas backdrop(size_t arena, double darken) const;
     void fighters(cairo_t* cr, const nlohmann::json& names, double groundY, double scale,
                   bool facingEachOther) const;
-    void hint(cairo_t* cr, double y) const;
 
     const ArtData& data_;
     PictureWriter& out_;

@@ -251,6 +251,21 @@ TEST_F(Controls, KeysAndPadButtonsPressTheOnScreenControls) {
     EXPECT_TRUE(GameManager::pause);
 }
 
+TEST_F(Controls, AKeysTapLightsItsButtonForAMomentWithoutHoldingIt) {
+    auto* attack = w.component<engine::Button>("AttackButton");
+    const float litFor = w.component<game::KeyboardControls>("KeyboardControls")->tapLitSeconds;
+    w.run("wait 0.5\nkey j down\nframes 1\nkey j up\nframes 2");
+    EXPECT_TRUE(attacked()) << "the tap counted";
+    EXPECT_FALSE(attack->pressed()) << "down and up already";
+    EXPECT_TRUE(attack->lit());
+    EXPECT_EQ(attack->tint(), attack->pressedColor);
+    w.run("wait " + std::to_string(litFor / 2));
+    EXPECT_TRUE(attack->lit()) << "long enough to be seen";
+    w.run("wait " + std::to_string(litFor));
+    EXPECT_FALSE(attack->lit());
+    EXPECT_EQ(attack->tint(), attack->normalColor);
+}
+
 TEST_F(Controls, KeyPointersNeverTakeOverAFingersHold) {
     game::CharacterMovement& player = w.player();
     // A finger holds the block while J attacks and Escape pauses: the hold stays.

@@ -3,6 +3,7 @@
 #include "MatchWorld.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/ControlBindings.h"
 #include "game/shell/PlayerOptions.h"
 
 namespace {
@@ -110,6 +111,35 @@ TEST(Tutorial, FourTapsWalkThroughTheScreensAndTheFightBeginsAfterwards) {
     w.tap("PauseButton");
     EXPECT_FALSE(game::GameManager::pause);
     EXPECT_EQ(shownScreens(w), 0);
+}
+
+TEST(Tutorial, TheWordsNameTheKeysAfterAKeyAndTheBoundKeyAfterARebindingAndTouchAfterATouch) {
+    MatchWorld w;
+    w.sound(false);
+    w.campaignFight("Democratic", "FightOne", 0, 9);
+    w.open();
+    ASSERT_TRUE(w.shown("Screen1"));
+    const std::string touchWords = "Drag the joystick to walk. Push it up to jump.";
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), touchWords);
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
+
+    // Walking keys press no on-screen control: the screen stays, its words change.
+    w.run("key left down\nframes 1\nkey left up\nframes 1");
+    ASSERT_TRUE(w.shown("Screen1"));
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), "Left and right to walk, UP to jump.");
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Enter to continue");
+
+    game::ControlBindings bound = game::ControlBindings::read(w.store());
+    ASSERT_TRUE(bound.bindKey(game::ControlBindings::Jump, "i"));
+    bound.write(w.store());
+    w.frames(1);
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), "Left and right to walk, I to jump.");
+
+    w.tap("JoyStick");
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), touchWords);
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
+    w.run("wait 0.4\nkey k down\nframes 1\nkey k up\nframes 1");
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen2/Words"), "J to punch or kick. Hold L to block.");
 }
 
 TEST(Tutorial, ASecondTapWithinTheDelayAlreadyFadesTheScreenAboutToAppear) {

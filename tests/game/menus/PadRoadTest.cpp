@@ -10,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "engine/storage/Store.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/fight/CharacterMovement.h"
@@ -99,6 +100,11 @@ class PadRoad : public ::testing::Test {
         return o ? o->path() : "(none)";
     }
     std::string scene() const { return game->activeSceneName(); }
+    std::string label(const std::string& path) const {
+        const engine::Object* o = game->world().findPath(path);
+        const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+        return text ? text->text : "(no label)";
+    }
 
     game::GameManager& match() {
         return *game->world().find("GameManager")->getComponent<game::GameManager>();
@@ -128,6 +134,9 @@ TEST_F(PadRoad, APadAloneGoesFromLaunchThroughAWonFightIntoTheSettingsAndBack) {
     press(SDL_CONTROLLER_BUTTON_A); // play
     frames(1);
     ASSERT_EQ(scene(), "GameScene");
+    frames(1);
+    EXPECT_EQ(label("/TutorialCanvas/Screen1/Words"), "Stick to walk, PAD A to jump.");
+    EXPECT_EQ(label("/TutorialCanvas/Screen1/Hint"), "PAD A to continue");
 
     for (int i = 0; i < 4; ++i) {
         press(SDL_CONTROLLER_BUTTON_A);
