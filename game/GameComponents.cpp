@@ -21,6 +21,7 @@
 #include "game/fight/KeyboardControls.h"
 #include "game/fight/OverlayPlacer.h"
 #include "game/fight/OverlaySlots.h"
+#include "game/fight/PracticeRoom.h"
 #include "game/fight/Sounds.h"
 #include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
@@ -45,6 +46,7 @@
 #include "game/menus/OptionSlider.h"
 #include "game/menus/OptionSwitch.h"
 #include "game/menus/PickMarker.h"
+#include "game/menus/PracticeStart.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/ShowcaseDirector.h"
@@ -114,6 +116,8 @@ void registerGameComponents() {
     registry.define<MixLevels>("MixLevels");
     registry.define<FreeFightLock>("FreeFightLock");
     registry.define<PickMarker>("PickMarker");
+    registry.define<PracticeRoom>("PracticeRoom");
+    registry.define<PracticeStart>("PracticeStart");
 
     // The files a scene is given before it loads (engine/runtime/SceneFiles.h): components
     // whose lists are choices read from the store say which entries count.

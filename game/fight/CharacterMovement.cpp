@@ -88,7 +88,11 @@ void CharacterMovement::update() {
         lookUpEnemy();
     } else if (isAi() && running) {
         setFloat("Walk", OnGround ? std::fabs(velocity().x) : 0.0f);
-        AiMovement();
+        if (computerMoves == ComputerMoves::Decide) {
+            AiMovement();
+        } else {
+            dummyMovement();
+        }
         setBool("Block", block);
         lookUpEnemy();
     }

@@ -96,6 +96,16 @@ class CharacterMovement : public engine::Component {
     /// engine's generator; tests put their own rolls here.
     std::function<int(int, int)> roll;
 
+    /// How the computer's side moves: by its own decisions, or as one of the practice
+    /// dummy's fixed behaviours. Every match but a practice one keeps `Decide`.
+    enum class ComputerMoves { Decide, Stand, Block, Walk };
+    ComputerMoves computerMoves = ComputerMoves::Decide;
+    /// The practice room chose the campaign fight whose decisions the computer takes, so the
+    /// stored one is not read again.
+    bool fightNumberHeld = false;
+    /// The walking dummy's clock: it turns about every `kDummyWalkTurn` seconds.
+    float dummyWalkClock = 0.0f;
+
     // --- Engine calls ---------------------------------------------------------------------
 
     void start() override;
@@ -152,6 +162,8 @@ class CharacterMovement : public engine::Component {
 
     /// The computer's step, every frame while the fight runs.
     void AiMovement();
+    /// One frame of a practice dummy's fixed behaviour (stand, block or walk to and fro).
+    void dummyMovement();
     /// The ranged step.
     void AiThrow();
     /// The close-range step.

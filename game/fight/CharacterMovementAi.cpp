@@ -19,6 +19,9 @@ namespace {
 /// Walking speed while closing in from range.
 constexpr float kCloseInSpeed = 3.0f;
 
+/// The walking dummy turns about after this many seconds each way.
+constexpr float kDummyWalkTurn = 1.5f;
+
 // The die: 1..6, the upper bound excluded as the engine's range has it.
 constexpr int kDieMin = 1;
 constexpr int kDieEnd = 7;
@@ -73,6 +76,30 @@ void CharacterMovement::AiMovement() {
     }
 }
 
+void CharacterMovement::dummyMovement() {
+    if (!OnGround || GameManager::gameEnd || wepattack) {
+        return; // a weapon hit's knock-back runs its course
+    }
+    switch (computerMoves) {
+    case ComputerMoves::Block:
+        block = true;
+        setVelocity({0.0f, 0.0f});
+        break;
+    case ComputerMoves::Walk: {
+        block = false;
+        // Away from its start first (to the right), then back, so it stays near the player.
+        dummyWalkClock += engine().time().deltaTime;
+        const bool back = static_cast<int>(dummyWalkClock / kDummyWalkTurn) % 2 == 1;
+        setVelocity({back ? -speed : speed, 0.0f});
+        break;
+    }
+    default:
+        block = false;
+        setVelocity({0.0f, 0.0f});
+        break;
+    }
+}
+
 void CharacterMovement::AiThrow() {
     AiStarttime += engine().time().deltaTime;
     if (AiStarttime < AiAttackTime) {
@@ -124,7 +151,9 @@ void CharacterMovement::closeIn() {
 
 void CharacterMovement::AiFistOrLegAttack() {
     // Read afresh every time, so the ranged level follows it too.
-    fightNumber = prefs::get(engine().store(), keys::kFightNumber);
+    if (!fightNumberHeld) {
+        fightNumber = prefs::get(engine().store(), keys::kFightNumber);
+    }
     AiStartFistOrLeg += engine().time().deltaTime;
     if (AiStartFistOrLeg < AiAttackFistOrLegTime) {
         return;

@@ -15,6 +15,7 @@
 #include "game/fight/FightUi.h"
 #include "game/fight/HealthManager.h"
 #include "game/fight/MatchChoice.h"
+#include "game/fight/PracticeRoom.h"
 #include "game/fight/Sounds.h"
 #include "game/shell/GameUtils.h"
 #include "game/shell/PrefKeys.h"
@@ -29,6 +30,10 @@ bool GameManager::pause = false;
 std::string GameManager::winner = "none";
 
 namespace {
+
+/// The match controller's own mode copy in a practice fight: neither stored mode, so the end
+/// of the fight writes nothing and shows no panel.
+constexpr const char* kPracticeMode = "Practice";
 
 template <class T> T entry(const std::vector<T>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : T{};
@@ -56,8 +61,17 @@ void GameManager::start() {
         ArcadeOrNormal = keys::kNormal;
     }
 
+    // A practice fight is asked for by its options screen, once; every other way in is a
+    // campaign or free fight as the store says. Its fighters are the last fight's picks.
+    practice = PracticeRoom::requested;
+    PracticeRoom::requested = false;
+    fightui::setShown(practiceRoom, practice);
+    if (practice) {
+        ArcadeOrNormal = kPracticeMode;
+    }
+
     const MatchChoice choice = MatchChoice::read(store);
-    if (choice.campaign) {
+    if (choice.campaign && !practice) {
         party = choice.party;
     }
     const MatchChoice::Entries picked = choice.entries(
@@ -277,6 +291,7 @@ void GameManager::reflect(engine::TypeBuilder<GameManager> t) {
         .field("loadingtextarcade", &GameManager::loadingtextarcade)
         .field("loadingtextnormal", &GameManager::loadingtextnormal)
         .field("party", &GameManager::party)
+        .field("practiceRoom", &GameManager::practiceRoom)
         .staticField("gameEnd", &GameManager::gameEnd)
         .staticField("pause", &GameManager::pause)
         .staticField("winner", &GameManager::winner)

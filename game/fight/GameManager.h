@@ -78,6 +78,10 @@ class GameManager : public engine::Component {
     engine::Link<engine::Object> loadingtextarcade;     ///< loading notice, campaign panel
     engine::Link<engine::Object> loadingtextnormal;     ///< loading notice, free-fight panel
     std::string party;                                  ///< copy of the stored party
+    /// The practice room, dormant unless the practice options asked for this fight.
+    engine::Link<engine::Object> practiceRoom;
+    /// This fight is a practice one: no end panel, no campaign time, nothing stored.
+    bool practice = false;
 
     // --- Engine calls -----------------------------------------------------------------------
 

@@ -12,6 +12,11 @@ void FreeFightLock::show() {
     if (engine::Object* b = badge.get(); b && b->activeSelf() != locked) {
         b->setActive(locked);
     }
+    for (const engine::Link<engine::Object>& mode : shownWhenOpen) {
+        if (engine::Object* o = mode.get(); o && o->activeSelf() == locked) {
+            o->setActive(!locked);
+        }
+    }
     if (engine::Image* picture = button.get()) {
         picture->color = locked ? lockedTint : engine::Color{};
     }
@@ -20,7 +25,8 @@ void FreeFightLock::show() {
 void FreeFightLock::reflect(engine::TypeBuilder<FreeFightLock> t) {
     t.field("badge", &FreeFightLock::badge)
         .field("button", &FreeFightLock::button)
-        .field("lockedTint", &FreeFightLock::lockedTint);
+        .field("lockedTint", &FreeFightLock::lockedTint)
+        .field("shownWhenOpen", &FreeFightLock::shownWhenOpen);
 }
 
 } // namespace game

@@ -44,10 +44,13 @@ inline constexpr IntKey kControlsLeftHanded = intKey("ControlsLeftHanded");   //
 inline constexpr IntKey kControlsSize = intKey("ControlsSize");               ///< 0 | 1 | 2
 inline constexpr FloatKey kControlsOpacity = floatKey("ControlsOpacity");     ///< 0.2 .. 1
 inline constexpr IntKey kControlsHideWithPad = intKey("ControlsHideWithPad"); ///< 0 | 1
-inline constexpr IntKey kReduceMotion = intKey("ReduceMotion");               ///< 0 | 1
-inline constexpr FloatKey kMusicVolume = floatKey("MusicVolume");             ///< 0 .. 1
-inline constexpr FloatKey kEffectsVolume = floatKey("EffectsVolume");         ///< 0 .. 1
-inline constexpr FloatKey kVoiceVolume = floatKey("VoiceVolume");             ///< 0 .. 1
+inline constexpr IntKey kPracticeDummy = intKey("PracticeDummy");
+inline constexpr IntKey kPracticeLevel = intKey("PracticeLevel");
+inline constexpr IntKey kPracticeSpecialAtOnce = intKey("PracticeSpecialAtOnce");
+inline constexpr IntKey kReduceMotion = intKey("ReduceMotion");       ///< 0 | 1
+inline constexpr FloatKey kMusicVolume = floatKey("MusicVolume");     ///< 0 .. 1
+inline constexpr FloatKey kEffectsVolume = floatKey("EffectsVolume"); ///< 0 .. 1
+inline constexpr FloatKey kVoiceVolume = floatKey("VoiceVolume");     ///< 0 .. 1
 
 inline constexpr const char* kArcade = "Arcade";
 inline constexpr const char* kNormal = "Normal";

@@ -89,6 +89,10 @@ inline constexpr PrefEntry kPrefTable[] = {
     textPref("BindBlockPad", "pad_rightshoulder"),
     textPref("BindPauseKey", "p"),
     textPref("BindPausePad", "pad_start"),
+    // The practice room's options (PracticeRoom.h); nothing else of a practice fight is kept
+    intPref("PracticeDummy"),         // 0 stands | 1 blocks | 2 walks | 3 fights
+    intPref("PracticeLevel"),         // the campaign's difficulty 0 | 1 | 2 for a dummy that fights
+    intPref("PracticeSpecialAtOnce"), // 0 | 1
     // The desktop window (engine/platform/sdl/WindowPlacement.h, which keeps them itself)
     intPref("WindowFullScreen"),
     intPref("WindowWidth"),

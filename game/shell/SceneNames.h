@@ -13,5 +13,6 @@ inline constexpr const char* kGameScene = "GameScene";
 inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kAboutUs = "AboutUs";
 inline constexpr const char* kIntroScene = "IntroScene";
+inline constexpr const char* kPracticeOptions = "PracticeOptions";
 
 } // namespace game::scenes
