@@ -2,7 +2,7 @@
 // is fetched from the site when a scene asks for it. The menu opens without any fighter, arena
 // or fight music; a fight's files arrive before the fight scene shows and nothing is downloaded
 // twice; a download cut off says so and its "Try again" gets the fight going; a slow download
-// shows a bar. Each test has a browser profile of its own, so nothing comes from a cache.
+// shows a bar, the party choice's included. Each test has a browser profile of its own, so nothing comes from a cache.
 //
 //   node staged.test.mjs SITE_DIR     (prints "N passed, N failed"; exit code 1 on a failure)
 import { go, object, open, openGame, runTests, settled, suite, tap, until } from './harness.mjs';
@@ -152,6 +152,22 @@ test('a slow download shows how far it has come, on the game\'s loading bar or t
   const fight = playFight(page, { onTap: release });
   const { shown } = await fight;
   if (!shown.bar && !shown.strip) throw new Error('neither the loading bar nor the strip showed the download');
+}, { fresh: true });
+
+test('on a slow link the party choice shows the game\'s loading bar until the fighter choice is in', async ({ page, url }) => {
+  // Every picture fetched after the first package comes slowly, as over a poor connection, so
+  // those asked for ahead on the menu are not in yet when the party is chosen.
+  await page.route(/\/assets\/art\//, async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await route.continue().catch(() => {});
+  });
+  await openGame(page, url);
+  await open(page, 'CampaignButton', 'DemocraticButton');
+  await tap(page, 'DemocraticButton');
+  const d = await until(page, 'the loading bar over the party choice',
+    (x) => x.scene !== 'FirstScene' || (object(x, '/Canvas/LoadingText').shown && object(x, '/Canvas/LoadingText/LoadBar/Frame').shown), 60000);
+  if (d.scene !== 'FirstScene') throw new Error('the fighter choice came before any bar showed its download');
+  await until(page, 'the fighter choice', (x) => x.scene === 'ChooseCampaignFighter', 300000);
 }, { fresh: true });
 
 await runTests(tests);
