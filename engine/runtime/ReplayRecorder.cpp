@@ -4,6 +4,7 @@
 #include "engine/storage/Store.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -39,6 +40,7 @@ void ReplayRecorder::sceneLoading(Engine& engine, const std::string& scene) {
     replay.frameCount = engine.time().frameCount;
     replay.physicsCarry = engine.physicsCarry();
     replay.store = engine.store().entries();
+    wallCarry_ = 0.0f;
     if (!fitsReplay(replay.store)) {
         logWarning("replay: the stored values are more than a replay keeps; " + scene +
                    " is not recorded");
@@ -54,6 +56,19 @@ void ReplayRecorder::frameBegins(Engine& engine, float& frameTime) {
     if (replay_->frames.size() >= ReplayLimits::kMaxFrames) {
         finish(); // an hour on one scene: what there is is kept, the rest is not recorded
         return;
+    }
+    if (!engine.headless()) {
+        // A window's frames each last what the wall clock says, a new number every frame. The
+        // fight's physics steps in whole 1/60 s steps anyway; while it is recorded its frames
+        // do too, as many steps as the wall clock has gone on by (the rest carried to the
+        // next frame), so its pace is the clock's and a replay holds one number for a run of
+        // frames instead of one for each.
+        const float step = engine.time().fixedDeltaTime;
+        wallCarry_ += frameTime;
+        const float steps = std::min(std::floor((wallCarry_ + 1e-6f) / step),
+                                     std::ceil(engine.time().maxDeltaTime / step));
+        frameTime = steps * step;
+        wallCarry_ = std::max(wallCarry_ - frameTime, 0.0f);
     }
     Input& input = engine.input();
     ReplayFrame frame;

@@ -33,6 +33,8 @@ class ReplayRecorder : public FrameTap {
     std::string rules_;
     Finished finished_;
     std::optional<Replay> replay_;
+    /// Wall time not yet given to a frame (a window's frames go in whole physics steps).
+    float wallCarry_ = 0.0f;
 };
 
 } // namespace engine
