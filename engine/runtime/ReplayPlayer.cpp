@@ -4,6 +4,8 @@
 #include "engine/services/GameServices.h"
 #include "engine/storage/Store.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -120,15 +122,20 @@ void ReplayPlayer::sceneLoading(Engine&, const std::string&) {
 }
 
 void ReplayPlayer::frameBegins(Engine& engine, float& frameTime) {
+    // The hands watching play no part in the fight; what the game queued itself (the keys'
+    // pretend fingers on the on-screen controls) stays, ahead of what came from outside, as
+    // it was when the fight was played.
     std::vector<InputEvent>& queued = engine.input().queuedEvents();
-    queued.clear(); // the hands watching play no part in the fight
+    queued.erase(std::remove_if(queued.begin(), queued.end(),
+                                [](const InputEvent& e) { return !e.synthetic; }),
+                 queued.end());
     if (finished()) {
         return;
     }
     const ReplayFrame& frame = replay_.frames[next_++];
     frameTime = frame.frameTime;
     engine.input().setPadHorizontal(frame.padHorizontal);
-    queued = frame.events;
+    queued.insert(queued.end(), frame.events.begin(), frame.events.end());
 }
 
 } // namespace engine

@@ -74,15 +74,20 @@ void ReplayRecorder::frameBegins(Engine& engine, float& frameTime) {
     ReplayFrame frame;
     frame.frameTime = frameTime;
     frame.padHorizontal = input.padHorizontal();
-    const auto& queued = input.queuedEvents();
-    if (queued.size() > ReplayLimits::kMaxEventsPerFrame) {
+    // What the game queued itself (the keys' and pad's pretend fingers on the on-screen
+    // controls) it queues again when the replay plays: only what came from outside is kept.
+    for (const InputEvent& e : input.queuedEvents()) {
+        if (!e.synthetic) {
+            frame.events.push_back(e);
+        }
+    }
+    if (frame.events.size() > ReplayLimits::kMaxEventsPerFrame) {
         // No file could carry this frame: a replay without it would play another fight.
-        logWarning("replay: a frame with " + std::to_string(queued.size()) +
+        logWarning("replay: a frame with " + std::to_string(frame.events.size()) +
                    " input events is more than a replay keeps; this fight is not recorded");
         replay_.reset();
         return;
     }
-    frame.events = queued;
     replay_->frames.push_back(std::move(frame));
 }
 
