@@ -56,6 +56,7 @@
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
 #include "game/shell/BoundPrompt.h"
+#include "game/shell/DeviceGlyph.h"
 #include "game/shell/MixLevels.h"
 
 namespace game {
@@ -78,6 +79,7 @@ void registerGameComponents() {
     registry.define<TutorialSpot>("TutorialSpot");
     registry.define<KeyboardControls>("KeyboardControls");
     registry.define<BoundPrompt>("BoundPrompt");
+    registry.define<DeviceGlyph>("DeviceGlyph");
     registry.define<FocusPause>("FocusPause");
     registry.define<ControlLayout>("ControlLayout");
     registry.define<HitFeedback>("HitFeedback");

@@ -32,6 +32,7 @@ void UiGenerator::generate() {
     panel();
     wideButtons();
     switches();
+    glyphs();
     for (const auto& [party, value] : ui_.at("parties").items()) {
         if (value.is_object()) {
             partyEmblem(party);
@@ -234,6 +235,30 @@ void UiGenerator::wideButtons() {
                       colour(b, pressed ? "pressedTop" : "top", "gold"),
                       colour(b, pressed ? "pressedBottom" : "bottom", "orange"));
         out_.write(c, kFolder, pressed ? "ui_button_wide_pressed" : "ui_button_wide");
+    }
+}
+
+void UiGenerator::glyphs() {
+    // A key cap and a pad button in the controls' glossy look, with no name on them: the game
+    // writes the bound key's name over the picture, so a rebound key needs no new picture.
+    const auto& g = ui_.at("glyphs");
+    const int size = g.at("size").get<int>();
+    const Ink ink = data_.pictureInk(size / 192.0);
+    const double m = ink.width();
+    {
+        Canvas c(size, size);
+        cairo_t* cr = c.cr();
+        const double side = size * 0.1, r = size * 0.16;
+        shapes::roundedRect(cr, m, m + side, size - 2 * m, size - 2 * m - side, r);
+        ink.flat(cr, colour(g, "keyBottom", "grey").darker(0.45));
+        ui::glossyBox(cr, ink, m, m, size - 2 * m, size - 2 * m - side, r,
+                      colour(g, "keyTop", "white"), colour(g, "keyBottom", "grey"));
+        out_.write(c, kFolder, "ui_glyph_key");
+    }
+    {
+        Canvas c(size, size);
+        ui::glossyDisc(c.cr(), ink, size / 2.0, size / 2.0, size * 0.45, colour(g, "pad", "black"));
+        out_.write(c, kFolder, "ui_glyph_pad");
     }
 }
 

@@ -26,6 +26,8 @@ class UiGenerator {
     void panel();
     void wideButtons();
     void switches();
+    /// The key cap and the pad button the prompts show for the device in hand.
+    void glyphs();
     void partyEmblem(const std::string& party);
     void ladder();
 

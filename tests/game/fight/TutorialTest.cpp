@@ -113,7 +113,8 @@ TEST(Tutorial, FourTapsWalkThroughTheScreensAndTheFightBeginsAfterwards) {
     EXPECT_EQ(shownScreens(w), 0);
 }
 
-TEST(Tutorial, TheWordsNameTheKeysAfterAKeyAndTheBoundKeyAfterARebindingAndTouchAfterATouch) {
+TEST(Tutorial,
+     TheWordsAndCapsNameTheKeysAfterAKeyAndTheBoundKeyAfterARebindingAndTouchAfterATouch) {
     MatchWorld w;
     w.sound(false);
     w.campaignFight("Democratic", "FightOne", 0, 9);
@@ -128,18 +129,23 @@ TEST(Tutorial, TheWordsNameTheKeysAfterAKeyAndTheBoundKeyAfterARebindingAndTouch
     ASSERT_TRUE(w.shown("Screen1"));
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), "Left and right to walk, UP to jump.");
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Enter to continue");
+    EXPECT_TRUE(w.shown("/TutorialCanvas/Screen1/Glyph/KeyCap"));
+    EXPECT_FALSE(w.shown("/TutorialCanvas/Screen1/Glyph/PadButton"));
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Glyph/KeyCap"), "UP");
 
     game::ControlBindings bound = game::ControlBindings::read(w.store());
     ASSERT_TRUE(bound.bindKey(game::ControlBindings::Jump, "i"));
     bound.write(w.store());
     w.frames(1);
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), "Left and right to walk, I to jump.");
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Glyph/KeyCap"), "I");
 
     w.tap("JoyStick");
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), touchWords);
+    EXPECT_FALSE(w.shown("/TutorialCanvas/Screen1/Glyph/KeyCap"));
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
     w.run("wait 0.4\nkey k down\nframes 1\nkey k up\nframes 1");
-    EXPECT_EQ(w.label("/TutorialCanvas/Screen2/Words"), "J to punch or kick. Hold L to block.");
+    EXPECT_EQ(w.label("/TutorialCanvas/Screen2/Words"), "J to hit, hold L to block.");
 }
 
 TEST(Tutorial, ASecondTapWithinTheDelayAlreadyFadesTheScreenAboutToAppear) {

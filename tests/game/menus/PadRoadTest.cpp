@@ -137,6 +137,7 @@ TEST_F(PadRoad, APadAloneGoesFromLaunchThroughAWonFightIntoTheSettingsAndBack) {
     frames(1);
     EXPECT_EQ(label("/TutorialCanvas/Screen1/Words"), "Stick to walk, PAD A to jump.");
     EXPECT_EQ(label("/TutorialCanvas/Screen1/Hint"), "PAD A to continue");
+    EXPECT_EQ(label("/TutorialCanvas/Screen1/Glyph/PadButton"), "A");
 
     for (int i = 0; i < 4; ++i) {
         press(SDL_CONTROLLER_BUTTON_A);

@@ -1,0 +1,43 @@
+// The key cap or pad button of one action, shown for the device in hand: after a key the
+// `keyCap` object shows with the bound key's name on its label, after a pad button the
+// `padButton` object with the pad button's (without the "PAD" the prompts put before it),
+// and on touch neither. The names follow the player's bindings, so a rebound key shows its
+// new cap at once.
+//   {"type": "DeviceGlyph", "action": "jump", "keyCap": "/Card/KeyCap",
+//    "padButton": "/Card/PadButton"}
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Link.h"
+#include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+class DeviceGlyph : public engine::Component {
+  public:
+    std::string action;
+    engine::Link<engine::Object> keyCap;    ///< a key cap picture with a label
+    engine::Link<engine::Object> padButton; ///< a pad button picture with a label
+
+    void start() override { show(); }
+    void update() override { show(); }
+
+    static void reflect(engine::TypeBuilder<DeviceGlyph> t);
+
+  private:
+    void show();
+
+    engine::InputDevice shownFor_ = engine::InputDevice::Touch;
+    std::uint64_t shownAt_ = 0;
+    bool shown_ = false;
+};
+
+} // namespace game
