@@ -620,6 +620,61 @@
   // Later taps keep the game full screen after the player left it.
   canvas.addEventListener('pointerup', enterFullScreen);
 
+  // ---- "Tap to play" and the film by keys or a game pad ----
+  // Until the game runs, and while the film holds it, the page answers keys and pads itself,
+  // so a player with a keyboard or a pad in hand never needs the screen; the two prompts then
+  // name the key or the button. What the page takes never reaches the game: a key is stopped
+  // before SDL's listener sees it, and a pad acts when its button is let go, so the game's
+  // first look at the pad finds it at rest. A pad's press is no gesture to the browser: full
+  // screen and sound then wait for the first key or touch.
+  const devicePrompts = {
+    keys: ['Press Enter to play', 'Press Enter to skip'],
+    pad: ['Press A to play', 'Press A to skip'],
+  };
+  function speakOf(device) {
+    [$('play').textContent, filmHint.textContent] = devicePrompts[device];
+  }
+  const pageHoldsInput = () => (!started && window.bbReady === true) || filmOn;
+  function goOn() {
+    if (!started) $('play').click();
+    else endFilm();
+  }
+  const swallowedKeys = new Set();
+  addEventListener('keydown', (e) => {
+    if (!pageHoldsInput()) return;
+    e.stopImmediatePropagation();
+    e.preventDefault();
+    swallowedKeys.add(e.code);
+    speakOf('keys');
+    if (!e.repeat && (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape')) goOn();
+  }, true);
+  addEventListener('keyup', (e) => {
+    if (!swallowedKeys.delete(e.code)) return;
+    e.stopImmediatePropagation();
+    e.preventDefault();
+  }, true);
+  // A, B and Start of the browser's standard pad layout.
+  const padGoOn = [0, 1, 9];
+  let padWasHeld = false;
+  let watchingPads = false;
+  function watchPads() {
+    watchingPads = pageHoldsInput() || !started;
+    if (!watchingPads) return;
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter(Boolean) : [];
+    const held = pads.some((p) => padGoOn.some((b) => p.buttons[b] && p.buttons[b].pressed));
+    if (held) speakOf('pad');
+    if (padWasHeld && !held && pageHoldsInput()) {
+      resumeSound();
+      goOn();
+    }
+    padWasHeld = held;
+    requestAnimationFrame(watchPads);
+  }
+  const watchPadsAgain = () => { if (!watchingPads) watchPads(); };
+  addEventListener('gamepadconnected', () => { if (pageHoldsInput()) speakOf('pad'); watchPadsAgain(); });
+  film.addEventListener('play', watchPadsAgain);
+  watchPads();
+
   window.Module = {
     canvas,
     bbWeb: {

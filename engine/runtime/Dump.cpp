@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Store.h"
+#include "engine/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,13 @@ std::string dumpJson(Engine& engine) {
     out["scene"] = engine.activeSceneName();
     out["frame"] = engine.time().frameCount;
     out["time"] = engine.time().elapsed;
+    // What the player plays with and where the keys' and pads' focus rests: the prompts and
+    // the menus answer these, and a report of "the pad does nothing" needs them.
+    static const char* const kDevices[] = {"touch", "mouse", "keys", "pad"};
+    out["device"] = kDevices[static_cast<int>(engine.input().lastDevice())];
+    const UiSystem* ui = engine.system<UiSystem>();
+    const Object* focused = ui ? ui->focus().focused() : nullptr;
+    out["focus"] = focused ? json(focused->path()) : json(nullptr);
     json objects = json::array();
     for (Object* o : engine.world().allObjects()) {
         json entry;

@@ -1,6 +1,6 @@
 // A JSON picture of the running game, for bug reports, tools and end-to-end tests: the active
-// scene, every object with its components' registered fields, every stored key, and the
-// class-wide fields the game registers.
+// scene, the device played last and the focused control, every object with its components'
+// registered fields, every stored key, and the class-wide fields the game registers.
 #pragma once
 
 #include <string>
