@@ -45,12 +45,16 @@ void DeviceGlyph::show() {
     }
     showWithName(keyCap.get(), keys, keyName);
     showWithName(padButton.get(), pad, padName);
+    if (engine::Object* hand = touchPicture.get()) {
+        hand->setActive(!keys && !pad);
+    }
 }
 
 void DeviceGlyph::reflect(engine::TypeBuilder<DeviceGlyph> t) {
     t.field("action", &DeviceGlyph::action)
         .field("keyCap", &DeviceGlyph::keyCap)
         .field("padButton", &DeviceGlyph::padButton)
+        .field("touchPicture", &DeviceGlyph::touchPicture)
         .check([](const engine::Component& c, const engine::Assets&, std::string& at,
                   std::string& what) {
             const auto& g = static_cast<const DeviceGlyph&>(c);

@@ -2,9 +2,10 @@
 // `keyCap` object shows with the bound key's name on its label, after a pad button the
 // `padButton` object with the pad button's (without the "PAD" the prompts put before it),
 // and on touch neither. The names follow the player's bindings, so a rebound key shows its
-// new cap at once.
+// new cap at once. `touchPicture`, if set, is the touch's own picture of the step (the hand
+// that taps the control): it shows on touch and the mouse only, where the cap would be.
 //   {"type": "DeviceGlyph", "action": "jump", "keyCap": "/Card/KeyCap",
-//    "padButton": "/Card/PadButton"}
+//    "padButton": "/Card/PadButton", "touchPicture": "/Card/Hand"}
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,8 +25,9 @@ namespace game {
 class DeviceGlyph : public engine::Component {
   public:
     std::string action;
-    engine::Link<engine::Object> keyCap;    ///< a key cap picture with a label
-    engine::Link<engine::Object> padButton; ///< a pad button picture with a label
+    engine::Link<engine::Object> keyCap;       ///< a key cap picture with a label
+    engine::Link<engine::Object> padButton;    ///< a pad button picture with a label
+    engine::Link<engine::Object> touchPicture; ///< optional: shown on touch and mouse only
 
     void start() override { show(); }
     void update() override { show(); }

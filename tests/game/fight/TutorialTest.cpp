@@ -123,6 +123,7 @@ TEST(Tutorial,
     const std::string touchWords = "Drag the joystick to walk. Push it up to jump.";
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), touchWords);
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
+    EXPECT_TRUE(w.shown("/TutorialCanvas/Screen1/Hand")) << "the touch's own picture";
 
     // Walking keys press no on-screen control: the screen stays, its words change.
     w.run("key left down\nframes 1\nkey left up\nframes 1");
@@ -132,6 +133,7 @@ TEST(Tutorial,
     EXPECT_TRUE(w.shown("/TutorialCanvas/Screen1/Glyph/KeyCap"));
     EXPECT_FALSE(w.shown("/TutorialCanvas/Screen1/Glyph/PadButton"));
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Glyph/KeyCap"), "UP");
+    EXPECT_FALSE(w.shown("/TutorialCanvas/Screen1/Hand")) << "the cap, not a tapping hand";
 
     game::ControlBindings bound = game::ControlBindings::read(w.store());
     ASSERT_TRUE(bound.bindKey(game::ControlBindings::Jump, "i"));
@@ -143,6 +145,7 @@ TEST(Tutorial,
     w.tap("JoyStick");
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Words"), touchWords);
     EXPECT_FALSE(w.shown("/TutorialCanvas/Screen1/Glyph/KeyCap"));
+    EXPECT_TRUE(w.shown("/TutorialCanvas/Screen1/Hand"));
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
     w.run("wait 0.4\nkey k down\nframes 1\nkey k up\nframes 1");
     EXPECT_EQ(w.label("/TutorialCanvas/Screen2/Words"), "J to hit, hold L to block.");
