@@ -1,18 +1,20 @@
 // The whole game by keyboard alone, through the real scenes and the script runner's keys (the
 // same queue the window's key events feed): a fresh launch, the film, the menu, a new campaign
-// walked with Enter only, the tutorial, a fight won, the end panel, the map, the settings
-// changed and back to the menu.
+// walked with Enter only, the tutorial, a fight won, the end panel, the map, a volume turned
+// down and a key bound anew on the controls screen, and back to the menu.
 #include "engine/core/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/Store.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/TutorialManager.h"
+#include "game/shell/ControlBindings.h"
 #include "support/TestEngine.h"
 
 #include <memory>
@@ -47,6 +49,12 @@ class KeyboardRoad : public ::testing::Test {
     std::string focused() const {
         const engine::Object* o = game->system<engine::UiSystem>()->focus().focused();
         return o ? o->path() : "(none)";
+    }
+
+    std::string label(const std::string& path) const {
+        const engine::Object* o = game->world().findPath(path);
+        const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+        return text ? text->text : "(no label)";
     }
 
     game::GameManager& match() {
@@ -89,6 +97,7 @@ TEST_F(KeyboardRoad, EnterAloneLeadsFromLaunchIntoTheFirstFightAndTheRestIsPlaye
     press("return");
     run("frames 1\nexpect-scene ArcadeScene");
     EXPECT_EQ(focused(), "/OverlayCanvas/FirstScreen");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "Enter to continue");
     press("return");
     EXPECT_EQ(focused(), "/Canvas/PlayerColumn/PlayButton");
     press("return");
@@ -152,6 +161,25 @@ TEST_F(KeyboardRoad, EnterAloneLeadsFromLaunchIntoTheFirstFightAndTheRestIsPlaye
     press("left", 3);
     EXPECT_NEAR(game->store().getFloat("MusicVolume"), before - 0.15f, 1e-3f);
     EXPECT_EQ(focused(), "/Canvas/SoundBox/MusicRow/MusicSlider") << "left steps, not moves";
+
+    // Up to the switches, across to the controls' column and up to KEYS & PAD.
+    press("up", 2);
+    press("right");
+    press("up");
+    ASSERT_EQ(focused(), "/Canvas/ControlsButton");
+    press("return");
+    run("frames 1\nexpect-scene Controls");
+    EXPECT_EQ(focused(), "/Canvas/Box/JumpRow/KeyCap");
+    press("down");
+    ASSERT_EQ(focused(), "/Canvas/Box/AttackRow/KeyCap");
+    press("return"); // waits for the key
+    press("f");
+    EXPECT_EQ(game->store().getString("BindAttackKey"), "f") << "stored at once";
+    EXPECT_EQ(game::ControlBindings::read(game->store()).keys[game::ControlBindings::Attack], "f")
+        << "and the fight plays it";
+    EXPECT_EQ(label("/Canvas/Box/AttackRow/KeyCap/Label"), "F");
+    press("escape");
+    run("frames 1\nexpect-scene Settings");
     press("backspace");
     run("frames 1\nexpect-scene FirstScene");
 }

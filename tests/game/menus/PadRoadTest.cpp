@@ -2,7 +2,8 @@
 // plugged in as SDL's virtual joystick: its buttons and stick go through SDL's game controller
 // layer and the window's event pump, exactly as a plugged-in pad's do. A fresh launch, the
 // menu, a new campaign walked with A, the tutorial, the pause and the quit question, a fight
-// won, the map, the settings changed and back to the menu.
+// won, the map, a volume turned down and a pad button bound anew on the controls screen, and
+// back to the menu.
 #include "engine/core/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/platform/PlatformSetup.h"
@@ -17,6 +18,7 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
 #include "game/fight/TutorialManager.h"
+#include "game/shell/ControlBindings.h"
 #include "tests/engine/platform/SdlTestDrivers.h"
 #include "tests/support/TestEngine.h"
 
@@ -130,6 +132,7 @@ TEST_F(PadRoad, APadAloneGoesFromLaunchThroughAWonFightIntoTheSettingsAndBack) {
     frames(1);
     ASSERT_EQ(scene(), "ArcadeScene");
     EXPECT_EQ(game->store().getString("Party"), "Republican");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "PAD A to continue");
     press(SDL_CONTROLLER_BUTTON_A); // the campaign's first screen
     press(SDL_CONTROLLER_BUTTON_A); // play
     frames(1);
@@ -194,6 +197,28 @@ TEST_F(PadRoad, APadAloneGoesFromLaunchThroughAWonFightIntoTheSettingsAndBack) {
     ASSERT_EQ(focused(), "/Canvas/SoundBox/MusicRow/MusicSlider");
     press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 2);
     EXPECT_NEAR(game->store().getFloat("MusicVolume"), 0.9f, 1e-3f);
+
+    // Up to the switches, across and up to KEYS & PAD; jump's pad button becomes Y, and
+    // special, which had Y, takes jump's old A.
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP, 2);
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    ASSERT_EQ(focused(), "/Canvas/ControlsButton");
+    press(SDL_CONTROLLER_BUTTON_A);
+    frames(1);
+    ASSERT_EQ(scene(), "Controls");
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(focused(), "/Canvas/Box/JumpRow/PadCap");
+    press(SDL_CONTROLLER_BUTTON_A); // waits for the button
+    press(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(game->store().getString("BindJumpPad"), "pad_y") << "stored at once";
+    EXPECT_EQ(game->store().getString("BindSpecialPad"), "pad_a") << "the swap";
+    const game::ControlBindings bound = game::ControlBindings::read(game->store());
+    EXPECT_EQ(bound.pads[game::ControlBindings::Jump], "pad_y") << "and the fight plays it";
+    EXPECT_EQ(label("/Canvas/Box/JumpRow/PadCap/Label"), "PAD Y");
+    press(SDL_CONTROLLER_BUTTON_B);
+    frames(1);
+    ASSERT_EQ(scene(), "Settings");
     press(SDL_CONTROLLER_BUTTON_B);
     frames(1);
     EXPECT_EQ(scene(), "FirstScene");
