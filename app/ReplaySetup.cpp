@@ -33,6 +33,9 @@ ReplaySettings readReplaySettings(const std::filesystem::path& assets) {
     }
     // A handful is what the shelf is for; a wild count must not fill the disk.
     settings.kept = std::min<std::size_t>(data["kept"].get<std::size_t>(), 50);
+    if (data.contains("backScene") && data["backScene"].is_string()) {
+        settings.backScene = data["backScene"].get<std::string>();
+    }
     return settings;
 }
 
@@ -40,15 +43,17 @@ std::filesystem::path replayFolder(const std::filesystem::path& dataDir) {
     return dataDir / "replays";
 }
 
-std::unique_ptr<engine::ReplayRecorder> makeRecorder(const ReplaySettings& settings,
-                                                     const std::filesystem::path& dataDir,
-                                                     const std::string& rules) {
+std::shared_ptr<engine::ReplayDesk> installReplayDesk(engine::Engine& engine,
+                                                      const ReplaySettings& settings,
+                                                      const std::filesystem::path& dataDir,
+                                                      const std::string& rules, bool record) {
     auto shelf = std::make_shared<engine::ReplayShelf>(replayFolder(dataDir), settings.kept);
-    return std::make_unique<engine::ReplayRecorder>(
-        settings.scenes, rules, [shelf](engine::Replay&& replay) {
-            std::string error;
-            if (!shelf->keep(replay, error)) {
-                engine::logWarning("replay not kept: " + error);
-            }
-        });
+    return engine::ReplayDesk::install(engine,
+                                       record ? settings.scenes : std::vector<std::string>{}, rules,
+                                       [shelf](const engine::Replay& replay) {
+                                           std::string error;
+                                           if (!shelf->keep(replay, error)) {
+                                               engine::logWarning("replay not kept: " + error);
+                                           }
+                                       });
 }

@@ -2,8 +2,7 @@
 // with --replay, one file played instead of the game's start.
 #pragma once
 
-#include "engine/runtime/ReplayPlayer.h"
-#include "engine/runtime/ReplayRecorder.h"
+#include "engine/runtime/ReplayDesk.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -15,6 +14,8 @@
 struct ReplaySettings {
     std::vector<std::string> scenes;
     std::size_t kept = 0;
+    /// Where a replay opened from outside the fight goes back to.
+    std::string backScene;
 };
 
 /// Reads the settings; no scenes (nothing recorded), with one logged line, when the file is
@@ -24,7 +25,9 @@ ReplaySettings readReplaySettings(const std::filesystem::path& assets);
 /// The folder of the data folder the replays are kept in.
 std::filesystem::path replayFolder(const std::filesystem::path& dataDir);
 
-/// A recorder that keeps each finished fight on the shelf in `dataDir`.
-std::unique_ptr<engine::ReplayRecorder> makeRecorder(const ReplaySettings& settings,
-                                                     const std::filesystem::path& dataDir,
-                                                     const std::string& rules);
+/// The run's replay desk: it records the settings' scenes (none when `record` is false) and
+/// keeps each finished fight on the shelf in `dataDir`.
+std::shared_ptr<engine::ReplayDesk> installReplayDesk(engine::Engine& engine,
+                                                      const ReplaySettings& settings,
+                                                      const std::filesystem::path& dataDir,
+                                                      const std::string& rules, bool record);

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "PrefsCommand.h"
 #include "ReplaySetup.h"
+#include "engine/core/Assets.h"
 #include "engine/core/DataJson.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -79,14 +80,17 @@ int watchReplay(engine::Engine& game, engine::Platform& platform, const CommandL
         std::cerr << "cannot play the replay: " << error << '\n';
         return 1;
     }
-    engine::ReplayPlayer player(std::move(replay));
-    if (!player.start(game, error)) {
+    const ReplaySettings settings = readReplaySettings(game.assets().root());
+    auto desk =
+        installReplayDesk(game, settings, engine::defaultDataDir(cmd.dataDir), BB_VERSION, false);
+    if (!desk->watchNow(game, std::move(replay), settings.backScene, error)) {
         std::cerr << "cannot play the replay: " << error << '\n';
+        desk->uninstall(game);
         return 1;
     }
     if (cmd.headless) {
         const long most = cmd.frames ? *cmd.frames : -1;
-        for (long n = 0; !player.finished() && !game.quitRequested() && n != most; ++n) {
+        for (long n = 0; !desk->atEnd() && !game.quitRequested() && n != most; ++n) {
             game.runFrame();
         }
     } else {
@@ -94,7 +98,7 @@ int watchReplay(engine::Engine& game, engine::Platform& platform, const CommandL
     }
     // The dump shows the watched fight as it ended, before the player's own store is back.
     const int code = finishRun(game, cmd);
-    player.stop();
+    desk->uninstall(game);
     return code;
 }
 
@@ -134,11 +138,10 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     // Every fight the player plays is recorded, on the desktop; the browser's replays are
     // still to come. The bot's are not: it rolls the engine's dice for its own choices, and
     // a replay, which has no bot, would deal the computer other dice.
-    std::unique_ptr<engine::ReplayRecorder> recorder;
+    std::shared_ptr<engine::ReplayDesk> desk;
     if (!platform->framesOutliveRun() && !cmd.autoplay) {
-        recorder = makeRecorder(readReplaySettings(config.assetDir),
-                                engine::defaultDataDir(cmd.dataDir), BB_VERSION);
-        game.setFrameTap(recorder.get());
+        desk = installReplayDesk(game, readReplaySettings(config.assetDir),
+                                 engine::defaultDataDir(cmd.dataDir), BB_VERSION, true);
     }
     const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
     // Where the platform fetches files while the game runs, a start scene whose files have
@@ -180,9 +183,8 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         platform->run(game, cmd.frames ? *cmd.frames : -1);
     }
     const int code = finishRun(game, cmd);
-    if (recorder) {
-        recorder->finish();
-        game.setFrameTap(nullptr);
+    if (desk) {
+        desk->uninstall(game);
     }
     return code;
 }

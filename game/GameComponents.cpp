@@ -22,12 +22,14 @@
 #include "game/fight/OverlayPlacer.h"
 #include "game/fight/OverlaySlots.h"
 #include "game/fight/PracticeRoom.h"
+#include "game/fight/ReplayModes.h"
 #include "game/fight/Sounds.h"
 #include "game/fight/SparkBurst.h"
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
 #include "game/fight/TutorialSpot.h"
 #include "game/fight/VoiceCaption.h"
+#include "game/fight/WatchAgain.h"
 #include "game/fight/Weapon.h"
 #include "game/menus/AboutUsManager.h"
 #include "game/menus/ArcadeManager.h"
@@ -81,6 +83,8 @@ void registerGameComponents() {
     registry.define<BoundPrompt>("BoundPrompt");
     registry.define<DeviceGlyph>("DeviceGlyph");
     registry.define<FocusPause>("FocusPause");
+    registry.define<WatchAgain>("WatchAgain");
+    installReplayModes();
     registry.define<ControlLayout>("ControlLayout");
     registry.define<HitFeedback>("HitFeedback");
     registry.define<OverlayPlacer>("OverlayPlacer");

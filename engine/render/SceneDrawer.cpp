@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrontOverlay.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SceneOverlay.h"
 #include "engine/render/SpriteRenderer.h"
@@ -168,6 +169,10 @@ void buildDrawList(EngineContext& engine, TextureCache& cache, const Screen& scr
     if (auto* overlay = engine.service<SceneOverlay>()) {
         Painter painter(cache, list);
         overlay->draw(engine, painter, screen);
+    }
+    if (auto* front = engine.service<FrontOverlay>()) {
+        Painter painter(cache, list);
+        front->draw(engine, painter, screen);
     }
 }
 

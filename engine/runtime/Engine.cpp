@@ -1,9 +1,11 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/SceneFiles.h"
 #include "engine/services/AssetFetcher.h"
 #include "engine/storage/Store.h"
@@ -190,6 +192,39 @@ bool Engine::loadSceneText(const std::string& text, const std::string& label, st
 }
 
 void Engine::runFrame(float realSeconds) {
+    const int frames = tap_ ? tap_->framesToRun(*this) : 1;
+    if (frames <= 0) {
+        drawHeldFrame();
+        return;
+    }
+    frameRunStopped_ = false;
+    for (int i = 0; i < frames && !quitRequested_ && !frameRunStopped_; ++i) {
+        // Of several game frames in one of the platform's, only the last is drawn.
+        runOneFrame(realSeconds, i + 1 == frames);
+    }
+}
+
+void Engine::drawHeldFrame() {
+    const float deltaTime = time_.deltaTime;
+    time_.deltaTime = 0.0f;
+    auto* audio = system<AudioSystem>();
+    const bool muted = audio && audio->muted();
+    if (audio) {
+        audio->setMuted(true); // a held picture holds its sound too
+    }
+    for (auto& s : systems_) {
+        s->draw(*this);
+    }
+    if (audio) {
+        audio->setMuted(muted);
+    }
+    time_.deltaTime = deltaTime;
+    if (FrameTap* tap = tap_) {
+        tap->frameEnds(*this);
+    }
+}
+
+void Engine::runOneFrame(float realSeconds, bool drawPictures) {
     ++time_.frameCount;
     sceneWait_.shownInGame = false;
     if (sceneWait_.waiting()) {
@@ -239,12 +274,18 @@ void Engine::runFrame(float realSeconds) {
     world_->runDueInvokes();
 
     world_->resumeRoutines();
+    auto* render = system<RenderSystem>();
     for (auto& s : systems_) {
-        s->draw(*this);
+        if (drawPictures || s.get() != render) {
+            s->draw(*this);
+        }
     }
     world_->processRemovals();
     // Values a busy store file held back go to disk as soon as it is free.
     store_->saveWaiting();
+    if (FrameTap* tap = tap_) {
+        tap->frameEnds(*this);
+    }
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         // The files are planned now, not at the request: the handler that asked may still

@@ -25,6 +25,12 @@ class FrameTap {
     virtual void sceneLoading(Engine& /*engine*/, const std::string& /*scene*/) {}
     /// `frameTime` is set and the queued input not yet applied; either may be replaced.
     virtual void frameBegins(Engine& engine, float& frameTime) = 0;
+    /// The frame's steps have run; a scene it asked for is not yet loaded.
+    virtual void frameEnds(Engine& /*engine*/) {}
+    /// Asked before each of the platform's frames: how many game frames it runs (a replay
+    /// watched at double speed runs two, a paused one none: the last picture is drawn
+    /// again and nothing in the world moves, not even the clock).
+    virtual int framesToRun(Engine& /*engine*/) { return 1; }
 };
 
 class Engine : public EngineContext {
@@ -62,6 +68,9 @@ class Engine : public EngineContext {
     void runFrame(float realSeconds = 0.0f);
     /// Runs `count` frames with the headless frame time.
     void runFrames(int count);
+    /// Runs none of the game frames still due in this call of `runFrame` (a replay watched
+    /// fast ended in the middle of them: what follows is the player's, at its own pace).
+    void stopFrameRun() { frameRunStopped_ = true; }
     /// Hands spare time until `deadline` to the systems (a window's loop between frames).
     void idle(std::chrono::steady_clock::time_point deadline);
 
@@ -79,6 +88,9 @@ class Engine : public EngineContext {
     std::unique_ptr<Store> swapStore(std::unique_ptr<Store> store);
 
   private:
+    void runOneFrame(float realSeconds, bool drawPictures);
+    /// A frame that runs nothing: the picture as it stands is drawn again.
+    void drawHeldFrame();
     bool installScene(struct BuiltScene& built, const std::string& name);
     /// Loads `name` now, or, when some of its files are still to be fetched, asks for them and
     /// holds the load (replacing any load held before). False only for a load that failed.
@@ -91,6 +103,7 @@ class Engine : public EngineContext {
 
     Input input_;
     FrameTap* tap_ = nullptr;
+    bool frameRunStopped_ = false;
     std::unique_ptr<Store> store_;
     float physicsAccumulator_ = 0.0f;
     ScenePlanner planner_;

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'B', 'R', 'P'};
-constexpr std::uint8_t kFormat = 1;
+/// Format 2 added the fight's mode; a format 1 file reads as a fight of no mode.
+constexpr std::uint8_t kFormat = 2;
 
 // A frame record's flags: what differs from the frame before, and whether events follow.
 constexpr std::uint8_t kNewFrameTime = 1;
@@ -162,6 +163,11 @@ void writeEvent(Writer& w, const InputEvent& e, std::map<std::string, std::size_
 
 } // namespace
 
+ReplayModeHooks& replayModeHooks() {
+    static ReplayModeHooks hooks;
+    return hooks;
+}
+
 std::string encodeReplay(const Replay& replay) {
     std::map<std::string, std::size_t> keyIndex;
     std::vector<const std::string*> keyNames;
@@ -177,6 +183,7 @@ std::string encodeReplay(const Replay& replay) {
     w.byte(kFormat);
     w.text(replay.rules);
     w.text(replay.scene);
+    w.text(replay.mode);
     w.fixed(replay.seed, 8);
     w.real(replay.elapsed);
     w.varint(replay.frameCount);
@@ -260,7 +267,8 @@ bool decodeReplay(std::string_view bytes, const std::string& rules, Replay& out,
         return false;
     }
     Reader r(body.substr(sizeof kMagic));
-    if (r.byte() != kFormat) {
+    const std::uint8_t format = r.byte();
+    if (format != kFormat && format != 1) {
         error = "the replay was saved in another format";
         return false;
     }
@@ -276,6 +284,9 @@ bool decodeReplay(std::string_view bytes, const std::string& rules, Replay& out,
         return false;
     }
     replay.scene = r.text();
+    if (format >= 2) {
+        replay.mode = r.text();
+    }
     replay.seed = r.fixed(8);
     replay.elapsed = r.real64();
     replay.frameCount = r.varint();

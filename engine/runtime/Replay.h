@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ struct Replay {
     /// refused rather than played wrongly.
     std::string rules;
     std::string scene;
+    /// What the game asked of the scene beyond the stored values (a practice fight), as the
+    /// game names it; empty for none.
+    std::string mode;
     std::uint64_t seed = 1;
     /// The engine's clock when the scene loaded, so timers round as they did.
     double elapsed = 0.0;
@@ -46,6 +50,15 @@ struct ReplayLimits {
     static constexpr std::size_t kMaxStored = 4096; ///< stored values
     static constexpr std::size_t kMaxKeyNames = 1024;
 };
+
+/// What the game asked of a scene beyond the stored values (a practice fight is a flag the
+/// options screen raises for the next fight scene): read when a recording starts, set again
+/// before its replay loads. The game installs them once per process; none by default.
+struct ReplayModeHooks {
+    std::function<std::string()> read;
+    std::function<void(const std::string&)> apply;
+};
+ReplayModeHooks& replayModeHooks();
 
 /// The file's bytes.
 std::string encodeReplay(const Replay& replay);

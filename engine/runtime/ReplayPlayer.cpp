@@ -57,7 +57,7 @@ ReplayPlayer::~ReplayPlayer() {
     stop();
 }
 
-bool ReplayPlayer::start(Engine& engine, std::string& error) {
+bool ReplayPlayer::start(Engine& engine, std::string& error, bool takeTap) {
     if (engine_) {
         error = "the replay is already playing";
         return false;
@@ -83,7 +83,14 @@ bool ReplayPlayer::start(Engine& engine, std::string& error) {
     if (keptServices_) {
         engine.setService<GameServices>(std::make_shared<SilentGameServices>(keptServices_));
     }
-    engine.setFrameTap(this);
+    if (takeTap) {
+        engine.setFrameTap(this);
+    }
+    if (replayModeHooks().apply) {
+        replayModeHooks().apply(replay_.mode);
+    }
+    left_ = false;
+    next_ = 0;
     engine.random().setSeed(replay_.seed);
     engine.restoreClock(replay_.elapsed, replay_.frameCount, replay_.physicsCarry);
     // Nothing the player pressed before the replay belongs to its first frame.

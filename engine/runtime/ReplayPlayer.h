@@ -21,9 +21,10 @@ class ReplayPlayer : public FrameTap {
     explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}
     ~ReplayPlayer() override;
 
-    /// Takes the engine's tap, store and game service and loads the replay's scene; false
-    /// with a reason (then nothing is taken).
-    bool start(Engine& engine, std::string& error);
+    /// Takes the engine's tap (unless `takeTap` is false: a tap of the caller's hands it the
+    /// frames), store and game service and loads the replay's scene; false with a reason
+    /// (then nothing is taken).
+    bool start(Engine& engine, std::string& error, bool takeTap = true);
     /// Gives back what `start` took. The scene shown stays until the caller loads another.
     void stop();
 

@@ -32,6 +32,9 @@ void ReplayRecorder::sceneLoading(Engine& engine, const std::string& scene) {
     Replay replay;
     replay.rules = rules_;
     replay.scene = scene;
+    if (replayModeHooks().read) {
+        replay.mode = replayModeHooks().read();
+    }
     // A seed of the fight's own, drawn from the running game's dice: the fight is as random
     // as before, and one number is enough to deal it again.
     replay.seed = engine.random().next();
@@ -41,7 +44,7 @@ void ReplayRecorder::sceneLoading(Engine& engine, const std::string& scene) {
     replay.physicsCarry = engine.physicsCarry();
     replay.store = engine.store().entries();
     wallCarry_ = 0.0f;
-    if (!fitsReplay(replay.store)) {
+    if (!fitsReplay(replay.store) || replay.mode.size() > ReplayLimits::kMaxText) {
         logWarning("replay: the stored values are more than a replay keeps; " + scene +
                    " is not recorded");
         return;
@@ -86,17 +89,35 @@ void ReplayRecorder::frameBegins(Engine& engine, float& frameTime) {
         logWarning("replay: a frame with " + std::to_string(frame.events.size()) +
                    " input events is more than a replay keeps; this fight is not recorded");
         replay_.reset();
+        leaveAt_.reset();
         return;
     }
     replay_->frames.push_back(std::move(frame));
 }
 
-void ReplayRecorder::finish() {
+void ReplayRecorder::frameEnds(Engine& engine) {
+    // The frame that asks for another scene (the end panel's way out) is no part of the
+    // fight: played back, it would leave the replay for that scene.
+    if (replay_ && !leaveAt_ && (engine.sceneLoadPending() || engine.sceneWait().waiting())) {
+        leaveAt_ = replay_->frames.size() - std::min<std::size_t>(replay_->frames.size(), 1);
+    }
+}
+
+void ReplayRecorder::finish(bool withoutThisFrame) {
     if (!replay_) {
         return;
     }
     Replay done = std::move(*replay_);
     replay_.reset();
+    std::size_t keep = done.frames.size();
+    if (withoutThisFrame && keep > 0) {
+        --keep;
+    }
+    if (leaveAt_) {
+        keep = std::min(keep, *leaveAt_);
+    }
+    leaveAt_.reset();
+    done.frames.resize(keep);
     if (finished_ && !done.frames.empty()) {
         finished_(std::move(done));
     }

@@ -24,8 +24,10 @@ class ReplayRecorder : public FrameTap {
 
     void sceneLoading(Engine& engine, const std::string& scene) override;
     void frameBegins(Engine& engine, float& frameTime) override;
-    /// Ends the recording under way, if any, and hands it on.
-    void finish();
+    void frameEnds(Engine& engine) override;
+    /// Ends the recording under way, if any, and hands it on; `withoutThisFrame` leaves out
+    /// the frame that just ran (the press that asked to watch the fight again).
+    void finish(bool withoutThisFrame = false);
     bool recording() const { return replay_.has_value(); }
 
   private:
@@ -35,6 +37,8 @@ class ReplayRecorder : public FrameTap {
     std::optional<Replay> replay_;
     /// Wall time not yet given to a frame (a window's frames go in whole physics steps).
     float wallCarry_ = 0.0f;
+    /// The frames the recording keeps, once a frame has asked for another scene.
+    std::optional<std::size_t> leaveAt_;
 };
 
 } // namespace engine
