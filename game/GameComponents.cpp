@@ -28,6 +28,7 @@
 #include "game/fight/ThrowWeapon.h"
 #include "game/fight/TutorialManager.h"
 #include "game/fight/TutorialSpot.h"
+#include "game/fight/VersusMatch.h"
 #include "game/fight/VoiceCaption.h"
 #include "game/fight/WatchAgain.h"
 #include "game/fight/Weapon.h"
@@ -54,6 +55,8 @@
 #include "game/menus/ShowcaseDirector.h"
 #include "game/menus/ShowcaseDirectorDataPick.h"
 #include "game/menus/VersionLabel.h"
+#include "game/menus/VersusArenaPick.h"
+#include "game/menus/VersusFighterPick.h"
 #include "game/menus/WelcomeBackRoute.h"
 #include "game/services/PlayServices.h"
 #include "game/shell/BackGroundMusic.h"
@@ -124,6 +127,9 @@ void registerGameComponents() {
     registry.define<PickMarker>("PickMarker");
     registry.define<PracticeRoom>("PracticeRoom");
     registry.define<PracticeStart>("PracticeStart");
+    registry.define<VersusMatch>("VersusMatch");
+    registry.define<VersusFighterPick>("VersusFighterPick");
+    registry.define<VersusArenaPick>("VersusArenaPick");
 
     // The files a scene is given before it loads (engine/runtime/SceneFiles.h): components
     // whose lists are choices read from the store say which entries count.

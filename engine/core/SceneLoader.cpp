@@ -9,6 +9,7 @@
 #include "engine/core/HexColour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneBase.h"
 
 #include <algorithm>
 #include <fstream>
@@ -543,6 +544,9 @@ bool SceneLoader::loadSceneText(const std::string& text, const std::string& labe
     out.roots.clear();
     try {
         json data = parseText(text);
+        if (std::string where, what; !expandSceneBase(data, assets_, where, what)) {
+            fail(where, what);
+        }
         if (std::string where, what; !expandDataRepeats(data, assets_, where, what)) {
             fail(where, what);
         }

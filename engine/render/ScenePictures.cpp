@@ -6,6 +6,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneBase.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -143,7 +144,8 @@ ScenePlan readScenePlan(const Assets& assets, const std::string& scene) {
     nlohmann::json data;
     std::string where;
     std::string what;
-    if (!parseDataJson(text, data, where, what) || !data.is_object()) {
+    if (!parseDataJson(text, data, where, what) || !expandSceneBase(data, assets, where, what) ||
+        !data.is_object()) {
         return {};
     }
     FileWalk walk(assets, scene);

@@ -5,6 +5,7 @@
 #include "engine/core/DataRepeat.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneBase.h"
 #include "engine/render/ScenePictures.h"
 #include "engine/runtime/Engine.h"
 
@@ -24,9 +25,11 @@ std::map<std::string, ComponentDataPick>& picks() {
     return all;
 }
 
-/// A data file's contents with its repeats expanded; null when it cannot be read or parsed
-/// (the loaders report that when the file is used, so the plan says nothing).
-json readData(const fs::path& file, const FileLimit& limit, const Assets& assets) {
+/// A data file's contents with its repeats expanded, a scene's built on its base scene; null
+/// when it cannot be read or parsed (the loaders report that when the file is used, so the
+/// plan says nothing). A template's "base" is a template, followed as a link.
+json readData(const fs::path& file, const FileLimit& limit, const Assets& assets,
+              bool isScene = false) {
     std::string text;
     if (std::string why; !readWholeFile(file, limit, text, why)) {
         return nullptr;
@@ -34,7 +37,9 @@ json readData(const fs::path& file, const FileLimit& limit, const Assets& assets
     json data;
     std::string where;
     std::string what;
-    if (!parseDataJson(text, data, where, what) || !expandDataRepeats(data, assets, where, what)) {
+    if (!parseDataJson(text, data, where, what) ||
+        (isScene && !expandSceneBase(data, assets, where, what)) ||
+        !expandDataRepeats(data, assets, where, what)) {
         return nullptr;
     }
     return data;
@@ -168,7 +173,7 @@ std::vector<fs::path> sceneFiles(const Assets& assets, const Store& store,
         return {};
     }
     FileFinder finder(assets, store);
-    finder.walk(readData(file, file_limits::kScene, assets));
+    finder.walk(readData(file, file_limits::kScene, assets, true));
     return finder.take();
 }
 

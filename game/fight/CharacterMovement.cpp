@@ -67,15 +67,15 @@ void CharacterMovement::update() {
     const float dt = engine().time().deltaTime;
     const bool running =
         !GameManager::gameEnd && !GameManager::pause && CharacterSounds::gamestarts;
-    JoyStick* stick = JoyStick::instance.get();
+    JoyStick* own = ownStick();
 
-    if (isPlayer() && running) {
+    if (steered() && running) {
         // While reeling from a weapon hit the last input stays.
         if (!wepattack) {
-            movementX = stick ? stick->Horizontal() : engine().input().axis("Horizontal");
+            movementX = own ? own->Horizontal() : engine().input().axis("Horizontal");
         }
         if (OnGround && !block) {
-            Jump = stick && stick->Vertical();
+            Jump = own && own->Vertical();
         }
         updateanims();
         // The clock stops once it has reached the cool-down; each attack sets it back to 0.
@@ -135,7 +135,7 @@ void CharacterMovement::runHitWindow(bool& requested, float& elapsed, float leng
 }
 
 void CharacterMovement::fixedUpdate() {
-    if (isPlayer()) {
+    if (steered()) {
         MovementFunction();
         JumpFunction();
     }
@@ -157,23 +157,27 @@ void CharacterMovement::updateanims() {
 }
 
 void CharacterMovement::MovementFunction() {
-    if (!OnGround || block || wepattack || attackfist || legattack || !isPlayer() || !enemy) {
+    if (!OnGround || block || wepattack || attackfist || legattack || !steered() || !enemy) {
         return;
     }
     const float vy = velocity().y;
-    if (movementX > 0.0f) {
+    // The player's fighter stands on the left and faces right; a second player's, on the
+    // right, faces left.
+    const float towards = isPlayer() ? 1.0f : -1.0f;
+    if (movementX * towards > 0.0f) {
         // Walking towards the enemy ends at a fixed gap between the reference points.
         CharacterMovement* other = enemy->getComponent<CharacterMovement>();
         engine::Object* theirs = other ? other->positionCheck.get() : nullptr;
-        const float gap = theirs && positionCheck
-                              ? theirs->worldPosition().x - positionCheck->worldPosition().x
-                              : 0.0f;
+        const float gap =
+            theirs && positionCheck
+                ? (theirs->worldPosition().x - positionCheck->worldPosition().x) * towards
+                : 0.0f;
         if (gap < kClosestWalkGap) {
             setVelocity({0.0f, vy});
         } else {
             setVelocity({speed * movementX, vy});
         }
-    } else if (movementX < 0.0f) {
+    } else if (movementX != 0.0f) {
         // Walking away is limited only by the arena walls.
         setVelocity({speed * movementX, vy});
     } else {
@@ -197,11 +201,15 @@ void CharacterMovement::onCollisionEnter(const engine::Contact& contact) {
     // The end of a collision changes nothing: only a take-off clears OnGround.
     Jump = false;
     OnGround = true;
-    if (isPlayer() && !wepattack) {
-        if (JoyStick* stick = JoyStick::instance.get()) {
-            stick->OnGroundReset();
+    if (steered() && !wepattack) {
+        if (JoyStick* own = ownStick()) {
+            own->OnGroundReset();
         }
     }
+}
+
+JoyStick* CharacterMovement::ownStick() const {
+    return stick ? stick.get() : JoyStick::instance.get();
 }
 
 bool CharacterMovement::scaleIsNotUnit() const {

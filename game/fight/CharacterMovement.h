@@ -30,6 +30,7 @@ struct Sprite;
 
 namespace game {
 
+class JoyStick;
 struct TacticView;
 
 class CharacterMovement : public engine::Component {
@@ -96,15 +97,18 @@ class CharacterMovement : public engine::Component {
     /// engine's generator; tests put their own rolls here.
     std::function<int(int, int)> roll;
 
-    /// How the computer's side moves: by its own decisions, or as one of the practice
-    /// dummy's fixed behaviours. Every match but a practice one keeps `Decide`.
-    enum class ComputerMoves { Decide, Stand, Block, Walk };
+    /// How the computer's side moves: by its own decisions, as one of the practice dummy's
+    /// fixed behaviours, or steered by a second player with a stick and buttons of their own,
+    /// by the player's rules (`Steered`, a versus fight). Campaign and free fights keep `Decide`.
+    enum class ComputerMoves { Decide, Stand, Block, Walk, Steered };
     ComputerMoves computerMoves = ComputerMoves::Decide;
     /// The practice room chose the campaign fight whose decisions the computer takes, so the
     /// stored one is not read again.
     bool fightNumberHeld = false;
     /// The walking dummy's clock: it turns about every `kDummyWalkTurn` seconds.
     float dummyWalkClock = 0.0f;
+    /// The stick a steered fighter reads; empty, the fight's one stick (`JoyStick::instance`).
+    engine::Link<JoyStick> stick;
 
     // --- Engine calls ---------------------------------------------------------------------
 
@@ -178,6 +182,12 @@ class CharacterMovement : public engine::Component {
   private:
     bool isPlayer() const { return AiOrPlayer == "Player"; }
     bool isAi() const { return AiOrPlayer == "Ai"; }
+    /// Steered by a player's hands: the player's fighter, or the computer's side in a versus
+    /// fight. Both walk, jump and attack by the same rules.
+    bool steered() const {
+        return isPlayer() || (isAi() && computerMoves == ComputerMoves::Steered);
+    }
+    JoyStick* ownStick() const;
     /// Whether the object's scale is anything but exactly (1, 1, 1).
     bool scaleIsNotUnit() const;
     void lookUpEnemy();

@@ -30,7 +30,7 @@ void CharacterSounds::start() {
     player = object().getComponent<engine::AudioSource>();
 
     // The lines follow the fighters the match controller puts in the arena.
-    const MatchChoice choice = MatchChoice::read(store);
+    const MatchChoice choice = MatchChoice::read(store, versus);
     charfighter = MatchChoice::voiceIndex(choice.fighter, engine().assets());
     charoponent = MatchChoice::voiceIndex(choice.opponent, engine().assets());
 
@@ -120,7 +120,8 @@ void CharacterSounds::reflect(engine::TypeBuilder<CharacterSounds> t) {
         .staticField("gamestarts", &CharacterSounds::gamestarts)
         .field("volumeoffon", &CharacterSounds::volumeoffon)
         .field("tutorialCompleted", &CharacterSounds::tutorialCompleted)
-        .field("firstcharsound", &CharacterSounds::firstcharsound);
+        .field("firstcharsound", &CharacterSounds::firstcharsound)
+        .field("versus", &CharacterSounds::versus);
 }
 
 } // namespace game

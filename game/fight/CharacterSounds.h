@@ -41,6 +41,8 @@ class CharacterSounds : public engine::Component {
     std::string volumeoffon;        ///< copy of the sound setting
     bool tutorialCompleted = false; ///< copy of the tutorial's class-wide flag
     bool firstcharsound = false;    ///< the player's opening line is still to be started
+    /// A versus fight: the lines are the two players' picks (scene data).
+    bool versus = false;
 
     /// Clears the flags, reads the fighters and starts the first opening line if it may.
     void start() override;

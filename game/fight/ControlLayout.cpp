@@ -74,7 +74,7 @@ void ControlLayout::relayout(bool leftHanded, int size) {
         rect->anchorMin = p.anchorMin;
         rect->anchorMax = p.anchorMax;
         rect->pivot = p.pivot;
-        if (leftHanded) {
+        if (leftHanded && followHandedness) {
             rect->anchorMin = mirrored(p.anchorMin);
             rect->anchorMax = mirrored(p.anchorMax);
             rect->pivot = mirrored(p.pivot);
@@ -143,7 +143,8 @@ void ControlLayout::update() {
 void ControlLayout::reflect(engine::TypeBuilder<ControlLayout> t) {
     t.field("controls", &ControlLayout::controls)
         .field("sizeSteps", &ControlLayout::sizeSteps)
-        .field("fadeSeconds", &ControlLayout::fadeSeconds);
+        .field("fadeSeconds", &ControlLayout::fadeSeconds)
+        .field("followHandedness", &ControlLayout::followHandedness);
 }
 
 } // namespace game

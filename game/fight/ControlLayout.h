@@ -36,6 +36,9 @@ class ControlLayout : public engine::Component {
     std::vector<float> sizeSteps;
     /// Seconds a control takes to fade in or out; 0 switches at once.
     float fadeSeconds = 0.15f;
+    /// Whether a left-handed player gets the layout mirrored. Two players on one device each
+    /// have a half of their own, the right-hand one already mirrored: theirs stays as it is.
+    bool followHandedness = true;
 
     void start() override;
     void update() override;

@@ -14,6 +14,7 @@
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/FightUi.h"
 #include "game/fight/HealthManager.h"
+#include "game/fight/JoyStick.h"
 #include "game/fight/MatchChoice.h"
 #include "game/fight/PracticeRoom.h"
 #include "game/fight/Sounds.h"
@@ -34,6 +35,8 @@ namespace {
 /// The match controller's own mode copy in a practice fight: neither stored mode, so the end
 /// of the fight writes nothing and shows no panel.
 constexpr const char* kPracticeMode = "Practice";
+/// The same in a versus fight: the versus panel (VersusMatch) ends it.
+constexpr const char* kVersusMode = "Versus";
 
 template <class T> T entry(const std::vector<T>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : T{};
@@ -68,10 +71,12 @@ void GameManager::start() {
     fightui::setShown(practiceRoom, practice);
     if (practice) {
         ArcadeOrNormal = kPracticeMode;
+    } else if (versus) {
+        ArcadeOrNormal = kVersusMode;
     }
 
-    const MatchChoice choice = MatchChoice::read(store);
-    if (choice.campaign && !practice) {
+    const MatchChoice choice = MatchChoice::read(store, versus && !practice);
+    if (choice.campaign && !practice && !versus) {
         party = choice.party;
     }
     const MatchChoice::Entries picked = choice.entries(
@@ -92,6 +97,9 @@ void GameManager::start() {
     if (engine::Object* proto = entry(fighters, theirs).get(); proto && aispawn) {
         ai = &world().instantiate(*proto, aispawn->worldPosition());
     }
+    if (versus && secondSpecialButton) {
+        fightui::showPicture(&secondSpecialButton->object(), entry(specialpics, theirs));
+    }
     fightui::showPicture(playerPic, entry(sprites, mine));
     fightui::showPicture(aiPic, entry(sprites, theirs));
 
@@ -111,6 +119,11 @@ void GameManager::start() {
     if (aiSide) {
         aiSide->AiOrPlayer = "Ai";
         aiSide->enemy = player;
+        if (versus && !practice) {
+            // The right-hand player steers it, by the player's rules, with their own stick.
+            aiSide->computerMoves = CharacterMovement::ComputerMoves::Steered;
+            aiSide->stick = secondStick;
+        }
     }
     HealthManager::Player = playerSide;
     HealthManager::Ai = aiSide;
@@ -139,6 +152,10 @@ void GameManager::update() {
     if (specialattackbtn) {
         CharacterMovement* mine = playerMovement();
         specialattackbtn->interactable = mine && mine->specialready;
+    }
+    if (versus && secondSpecialButton) {
+        CharacterMovement* theirs = aiMovement();
+        secondSpecialButton->interactable = theirs && theirs->specialready;
     }
 
     if (pause || !CharacterSounds::gamestarts) {
@@ -181,7 +198,8 @@ void GameManager::decideEnd() {
         Sounds* bank = Sounds::instance.get();
         const engine::AudioClip* result = nullptr;
         if (bank) {
-            result = playerLost ? bank->lose : bank->aplause;
+            // In a versus fight somebody in the room has always won.
+            result = playerLost && !versus ? bank->lose : bank->aplause;
         }
         GameUtils::playSound(result, audioPl.get());
     }
@@ -292,6 +310,9 @@ void GameManager::reflect(engine::TypeBuilder<GameManager> t) {
         .field("loadingtextnormal", &GameManager::loadingtextnormal)
         .field("party", &GameManager::party)
         .field("practiceRoom", &GameManager::practiceRoom)
+        .field("versus", &GameManager::versus)
+        .field("secondStick", &GameManager::secondStick)
+        .field("secondSpecialButton", &GameManager::secondSpecialButton)
         .staticField("gameEnd", &GameManager::gameEnd)
         .staticField("pause", &GameManager::pause)
         .staticField("winner", &GameManager::winner)

@@ -29,6 +29,7 @@ struct Sprite;
 namespace game {
 
 class CharacterMovement;
+class JoyStick;
 
 class GameManager : public engine::Component {
   public:
@@ -82,6 +83,13 @@ class GameManager : public engine::Component {
     engine::Link<engine::Object> practiceRoom;
     /// This fight is a practice one: no end panel, no campaign time, nothing stored.
     bool practice = false;
+    /// Two players on one device (the versus fight scene sets it): the choices are the two
+    /// players' picks, the computer's side is steered by the second player's stick and
+    /// buttons, the mode copy is "Versus", so nothing is stored, and the versus panel ends it.
+    bool versus = false;
+    /// The second player's stick and special button, in a versus fight.
+    engine::Link<JoyStick> secondStick;
+    engine::Link<engine::Button> secondSpecialButton;
 
     // --- Engine calls -----------------------------------------------------------------------
 
@@ -117,6 +125,15 @@ class GameManager : public engine::Component {
 
     // --- Helpers other code and tests use -------------------------------------------------------
 
+    /// The attack, special and block of one fighter, as its buttons ask: the player's buttons
+    /// ask for the player's fighter, a second player's for the computer's side.
+    void attackWith(CharacterMovement* fighter);
+    void specialWith(CharacterMovement* fighter);
+    void blockOnWith(CharacterMovement* fighter);
+    void blockOffWith(CharacterMovement* fighter);
+    CharacterMovement* playerMovement() const;
+    CharacterMovement* aiMovement() const;
+
     /// The clock text of a fight time: minutes, ":", seconds with two decimals, no leading
     /// zeros ("0:5.25", "1:15.50"), with the device's decimal separator ("0:5,25" with a
     /// comma). Rounded to hundredths first, so 59.996 s reads "1:0.00".
@@ -131,8 +148,6 @@ class GameManager : public engine::Component {
 
     /// One step of the end of the fight; runs every frame until the panel shows.
     void decideEnd();
-    CharacterMovement* playerMovement() const;
-    CharacterMovement* aiMovement() const;
 
     /// The fight is on: begun, not over, not paused.
     bool fightRuns() const;

@@ -1,4 +1,6 @@
-// The on-screen button handlers of the match controller. They act on the player's fighter only,
+// The on-screen button handlers of the match controller. They act on the player's fighter only
+// (a versus fight's second player has buttons of their own, VersusMatch, that ask the same of
+// the other fighter),
 // through the request flags of its controller, which its next physics step turns into
 // animations; and on the pause, quit and end-panel objects of the scene.
 #include "engine/core/Object.h"
@@ -27,7 +29,10 @@ bool GameManager::fightRuns() const {
 }
 
 void GameManager::FistAttackBtn() {
-    CharacterMovement* fighter = playerMovement();
+    attackWith(playerMovement());
+}
+
+void GameManager::attackWith(CharacterMovement* fighter) {
     if (!fightRuns() || !fighter || fighter->block) {
         return;
     }
@@ -45,7 +50,10 @@ void GameManager::FistAttackBtn() {
 }
 
 void GameManager::SpecialAbilityAttackBtn() {
-    CharacterMovement* fighter = playerMovement();
+    specialWith(playerMovement());
+}
+
+void GameManager::specialWith(CharacterMovement* fighter) {
     if (!fighter || !fighter->specialready || !fightRuns()) {
         return;
     }
@@ -53,7 +61,10 @@ void GameManager::SpecialAbilityAttackBtn() {
 }
 
 void GameManager::BlockOn() {
-    CharacterMovement* fighter = playerMovement();
+    blockOnWith(playerMovement());
+}
+
+void GameManager::blockOnWith(CharacterMovement* fighter) {
     // Neither the pause nor the opening holds the block back; only a walking fighter cannot
     // raise it.
     if (!gameEnd && fighter && horizontalVelocity(*fighter) == 0.0f) {
@@ -62,7 +73,10 @@ void GameManager::BlockOn() {
 }
 
 void GameManager::BlockOff() {
-    CharacterMovement* fighter = playerMovement();
+    blockOffWith(playerMovement());
+}
+
+void GameManager::blockOffWith(CharacterMovement* fighter) {
     if (!gameEnd && fighter) {
         fighter->block = false;
     }

@@ -8,7 +8,7 @@ namespace game {
 nlohmann::json GameManagerDataPick::pick(const nlohmann::json& data, const engine::Store& store,
                                          const engine::Assets& assets) {
     using listpick::size;
-    const MatchChoice choice = MatchChoice::read(store);
+    const MatchChoice choice = MatchChoice::read(store, data.value("versus", false));
     const MatchChoice::Entries e =
         choice.entries(assets, size(data, "fighters"), size(data, "sprites"),
                        size(data, "specialpics"), size(data, "backgrounds"));
@@ -21,7 +21,10 @@ nlohmann::json GameManagerDataPick::pick(const nlohmann::json& data, const engin
     nlohmann::json out = data;
     listpick::keepEntries(out, "fighters", {e.mine, e.theirs});
     listpick::keepEntries(out, "sprites", portraits);
-    listpick::keepEntries(out, "specialpics", {e.mine});
+    // A versus fight shows both players' special icons.
+    listpick::keepEntries(out, "specialpics",
+                          choice.versus ? std::vector<int>{e.mine, e.theirs}
+                                        : std::vector<int>{e.mine});
     listpick::keepEntries(out, "backgrounds", {e.arena});
     return out;
 }

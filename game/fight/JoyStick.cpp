@@ -15,7 +15,7 @@ engine::Link<JoyStick> JoyStick::instance;
 
 void JoyStick::awake() {
     // A link left from an earlier fight scene went empty with that scene's joystick.
-    if (!instance) {
+    if (shared && !instance) {
         instance = this;
     }
 }
@@ -25,6 +25,30 @@ void JoyStick::start() {
     if (object().childCount() > 0) {
         JoyStickImage = object().child(0)->getComponent<engine::Image>();
     }
+    leftCodes_.clear();
+    rightCodes_.clear();
+    for (const std::string& key : walkLeft) {
+        leftCodes_.push_back(engine::Input::code(key));
+    }
+    for (const std::string& key : walkRight) {
+        rightCodes_.push_back(engine::Input::code(key));
+    }
+}
+
+float JoyStick::keysHorizontal() const {
+    const engine::Input& input = engine().input();
+    if (leftCodes_.empty() && rightCodes_.empty()) {
+        return input.axis("Horizontal");
+    }
+    const auto held = [&](const std::vector<engine::KeyCode>& codes) {
+        for (engine::KeyCode code : codes) {
+            if (input.keyHeld(code)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return (held(rightCodes_) ? 1.0f : 0.0f) - (held(leftCodes_) ? 1.0f : 0.0f);
 }
 
 void JoyStick::update() {
@@ -33,7 +57,7 @@ void JoyStick::update() {
     if (inputVector.x != 0.0f) {
         return;
     }
-    const float walking = engine().input().axis("Horizontal");
+    const float walking = keysHorizontal();
     if (walking != 0.0f || shownWalking_) {
         placeKnob({walking, inputVector.z});
         shownWalking_ = walking != 0.0f;
@@ -78,7 +102,7 @@ float JoyStick::Horizontal() const {
     if (inputVector.x != 0.0f) {
         return inputVector.x < 0.0f ? -1.0f : 1.0f;
     }
-    return engine().input().axis("Horizontal");
+    return keysHorizontal();
 }
 
 bool JoyStick::Vertical() const {
@@ -132,6 +156,9 @@ void JoyStick::reflect(engine::TypeBuilder<JoyStick> t) {
         .field("inputVector", &JoyStick::inputVector)
         .field("ringRadius", &JoyStick::ringRadius)
         .field("knobRadius", &JoyStick::knobRadius)
+        .field("walkLeft", &JoyStick::walkLeft)
+        .field("walkRight", &JoyStick::walkRight)
+        .field("shared", &JoyStick::shared)
         .staticField("instance", &JoyStick::instance)
         .method("OnGroundReset", &JoyStick::OnGroundReset);
 }

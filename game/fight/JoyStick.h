@@ -12,7 +12,11 @@
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerReceiver.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -33,6 +37,14 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
     /// defaults (1 and 0) the knob's centre follows the finger to the rim.
     float ringRadius = 1.0f;
     float knobRadius = 0.0f;
+    /// The keys (and pad buttons) that walk this stick's fighter when no finger pushes it
+    /// sideways. Empty, the engine's "Horizontal" axis walks it (arrows, A/D, the pad): the one
+    /// player's stick. Two players on one device each walk on their own half.
+    std::vector<std::string> walkLeft;
+    std::vector<std::string> walkRight;
+    /// Whether this stick registers as `instance`: the second player's stick does not, so the
+    /// first player's fighter and everything that follows the one stick keep theirs.
+    bool shared = true;
     /// The joystick of the running fight scene; empty once it is gone.
     static engine::Link<JoyStick> instance;
 
@@ -55,6 +67,8 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
     static void reflect(engine::TypeBuilder<JoyStick> t);
 
   private:
+    /// Walking without a finger: the walking keys when the stick has its own, else the axis.
+    float keysHorizontal() const;
     engine::RectTransform* backgroundRect() const;
     /// Puts the knob at the point of the background that `inputVector` names, held back so
     /// that its disc stays inside the ring.
@@ -62,6 +76,8 @@ class JoyStick : public engine::Component, public engine::PointerReceiver {
 
     /// The knob leans for walking by keys or pad.
     bool shownWalking_ = false;
+    std::vector<engine::KeyCode> leftCodes_;
+    std::vector<engine::KeyCode> rightCodes_;
 };
 
 } // namespace game

@@ -36,7 +36,8 @@ const KeyboardControls::ActionKeys& KeyboardControls::actionKeys() {
     }
     keysRead_ = true;
     keysReadAt_ = store.changeCount();
-    const ControlBindings b = ControlBindings::read(store);
+    const ControlBindings::Side half = ControlBindings::sideNamed(side);
+    const ControlBindings b = ControlBindings::read(store, half);
     using A = ControlBindings;
     const auto bound = [&](int action) {
         return codes(
@@ -54,11 +55,22 @@ const KeyboardControls::ActionKeys& KeyboardControls::actionKeys() {
         }
         to.push_back(engine::Input::code(name));
     };
-    extra(keys_.jump, "w");
-    extra(keys_.jump, "space");
-    extra(keys_.block, "pad_leftshoulder");
-    extra(keys_.block, "pad_rightshoulder");
+    if (half == ControlBindings::Side::Player) {
+        extra(keys_.jump, "w");
+        extra(keys_.jump, "space");
+    }
+    const char* const pad = half == ControlBindings::Side::VersusTwo ? "pad2_" : "pad_";
+    extra(keys_.block, (std::string(pad) + "leftshoulder").c_str());
+    extra(keys_.block, (std::string(pad) + "rightshoulder").c_str());
     return keys_;
+}
+
+void KeyboardControls::start() {
+    jump_ = ScreenFinger(kJumpPointer + pointerOffset);
+    block_ = ScreenFinger(kBlockPointer + pointerOffset);
+    attack_ = ScreenFinger(kTapPointer + pointerOffset);
+    special_ = ScreenFinger(kTapPointer + 1 + pointerOffset);
+    pause_ = ScreenFinger(kTapPointer + 2 + pointerOffset);
 }
 
 void KeyboardControls::update() {
@@ -148,7 +160,9 @@ void KeyboardControls::reflect(engine::TypeBuilder<KeyboardControls> t) {
         .field("specialButton", &KeyboardControls::specialButton)
         .field("blockButton", &KeyboardControls::blockButton)
         .field("pauseButton", &KeyboardControls::pauseButton)
-        .field("tapLitSeconds", &KeyboardControls::tapLitSeconds);
+        .field("tapLitSeconds", &KeyboardControls::tapLitSeconds)
+        .field("side", &KeyboardControls::side)
+        .field("pointerOffset", &KeyboardControls::pointerOffset);
 }
 
 } // namespace game

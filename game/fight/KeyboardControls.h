@@ -16,6 +16,10 @@
 // Escape, BackSpace and pad B pause too, as the fight screen's back action (engine/ui's focus
 // navigation), which also answers the pause screen and the quit question.
 //
+// Two players on one device each have one of these, on their own controls: `side` names the
+// half of the keyboard whose keys it plays ("VersusOne", "VersusTwo"), each with the pad
+// buttons of its own pad, and `pointerOffset` keeps the two sets of pretend fingers apart.
+//
 // The pointers carry ids of their own, far above the mouse's 0, the fingers' small numbers and
 // the script runner's, so a key never takes over a finger's hold.
 #pragma once
@@ -28,6 +32,7 @@
 #include "game/fight/ScreenFinger.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -46,11 +51,17 @@ class KeyboardControls : public engine::Component {
     /// How long a tapped control shows its pressed look, in seconds: the tap itself is down
     /// and up within one frame. Only the look; the press counts once, when it lands.
     float tapLitSeconds = 0.15f;
+    /// Whose keys: "" the player's own bindings, "VersusOne" or "VersusTwo" a half of a
+    /// shared keyboard (ControlBindings::Side).
+    std::string side;
+    /// Added to every pretend finger's id, so a second set never takes the first one's hold.
+    int pointerOffset = 0;
 
     static constexpr int kJumpPointer = 1 << 20;
     static constexpr int kBlockPointer = kJumpPointer + 1;
     static constexpr int kTapPointer = kJumpPointer + 2;
 
+    void start() override;
     /// Turns this frame's keys into pointer events for the next frame.
     void update() override;
 

@@ -17,8 +17,17 @@ bool MatchChoice::knownMode(const engine::Store& store) {
     return mode == keys::kArcade || mode == keys::kNormal;
 }
 
-MatchChoice MatchChoice::read(const engine::Store& store) {
+MatchChoice MatchChoice::read(const engine::Store& store, bool versus) {
     MatchChoice c;
+    if (versus) {
+        c.versus = true;
+        c.fighterKey = keys::kVersusFighterOne;
+        c.opponentKey = keys::kVersusFighterTwo;
+        c.fighter = prefs::get(store, c.fighterKey);
+        c.opponent = prefs::get(store, c.opponentKey);
+        c.background = prefs::get(store, keys::kVersusArena);
+        return c;
+    }
     c.campaign = prefs::get(store, keys::kArcadeOrNormal) == keys::kArcade;
     c.fighterKey = c.campaign ? keys::kArcadeFighterChoose : keys::kFighterChoose;
     c.opponentKey = c.campaign ? keys::kArcadeOponent : keys::kFighterOponent;

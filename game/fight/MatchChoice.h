@@ -18,6 +18,7 @@ namespace game {
 
 struct MatchChoice {
     bool campaign = false; ///< a campaign fight; any other stored mode is a free fight
+    bool versus = false;   ///< two players on one device
     IntKey fighterKey = keys::kFighterChoose;   ///< the key the player's fighter is stored under
     IntKey opponentKey = keys::kFighterOponent; ///< the key the computer's fighter is stored under
     int fighter = 0;      ///< stored roster index of the player's fighter, unchecked
@@ -27,8 +28,10 @@ struct MatchChoice {
     int background = 0;   ///< free fight only: the stored background number
 
     /// Reads the store. A mode neither campaign nor free fight (a scene opened straight from
-    /// the command line, a store without the key) is a free fight.
-    static MatchChoice read(const engine::Store& store);
+    /// the command line, a store without the key) is a free fight. A versus fight reads the two
+    /// players' picks and arena instead, whatever the stored mode: the player's fighter is the
+    /// left-hand player's, the computer's the right-hand one's.
+    static MatchChoice read(const engine::Store& store, bool versus = false);
     /// Whether the stored mode is one of the two the menus write.
     static bool knownMode(const engine::Store& store);
 

@@ -32,7 +32,7 @@ void TutorialManager::awake() {
     volume = soundSetting(store);
 
     // Only the campaign's first fight teaches, and only until the tutorial was once finished.
-    if (prefs::get(store, keys::kArcadeOrNormal) != keys::kArcade ||
+    if (neverTeaches || prefs::get(store, keys::kArcadeOrNormal) != keys::kArcade ||
         prefs::get(store, keys::kFightNumber) != keys::kFightKeys[0].name) {
         tutorialCompleted = true;
     } else {
@@ -131,7 +131,8 @@ void TutorialManager::fadeOut(const engine::Link<engine::Object>& screen, const 
 }
 
 void TutorialManager::reflect(engine::TypeBuilder<TutorialManager> t) {
-    t.field("screen1", &TutorialManager::screen1)
+    t.field("neverTeaches", &TutorialManager::neverTeaches)
+        .field("screen1", &TutorialManager::screen1)
         .field("screen2", &TutorialManager::screen2)
         .field("screen3", &TutorialManager::screen3)
         .field("screen4", &TutorialManager::screen4)

@@ -29,6 +29,9 @@ class TutorialManager : public engine::Component {
     /// The tutorial is over or not needed: the opening voice lines may play. Decided afresh
     /// each time the component is created.
     static bool tutorialCompleted;
+    /// The fight scene of a mode that never teaches (two players on one device): the
+    /// tutorial counts as done whatever the store says.
+    bool neverTeaches = false;
     bool anim1 = false; ///< screen 1 has been tapped away
     bool anim2 = false; ///< screen 2 has been tapped away
     bool anim3 = false; ///< screen 3 has been tapped away

@@ -5,6 +5,7 @@
 #include "game/menus/CampaignFighterManager.h"
 #include "game/menus/ChooseCharacter.h"
 #include "game/menus/ChooseOponent.h"
+#include "game/menus/VersusFighterPick.h"
 
 namespace game {
 
@@ -17,6 +18,9 @@ int PickMarker::picked() const {
         return c->pressedFighter();
     }
     if (const auto* c = o->getComponent<ChooseOponent>()) {
+        return c->pressedFighter();
+    }
+    if (const auto* c = o->getComponent<VersusFighterPick>()) {
         return c->pressedFighter();
     }
     if (const auto* c = o->getComponent<CampaignFighterManager>()) {

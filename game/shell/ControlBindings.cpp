@@ -19,6 +19,39 @@ const ControlBindings::ActionInfo kActions[ControlBindings::kActionCount] = {
     {"pause", "BindPauseKey", "BindPausePad", "p", "pad_start"},
 };
 
+/// The keys of each half of a shared keyboard, in action order: their stored keys and
+/// defaults (the left hand walks on A/D, the right on the arrows).
+struct SideKeys {
+    const char* key;
+    const char* defaultKey;
+};
+const SideKeys kVersusOne[ControlBindings::kActionCount] = {{"VersusOneBindJumpKey", "w"},
+                                                            {"VersusOneBindAttackKey", "f"},
+                                                            {"VersusOneBindSpecialKey", "g"},
+                                                            {"VersusOneBindBlockKey", "s"},
+                                                            {"VersusOneBindPauseKey", "tab"}};
+const SideKeys kVersusTwo[ControlBindings::kActionCount] = {{"VersusTwoBindJumpKey", "up"},
+                                                            {"VersusTwoBindAttackKey", "."},
+                                                            {"VersusTwoBindSpecialKey", "/"},
+                                                            {"VersusTwoBindBlockKey", "down"},
+                                                            {"VersusTwoBindPauseKey", "p"}};
+
+const SideKeys* sideKeys(ControlBindings::Side side) {
+    switch (side) {
+    case ControlBindings::Side::VersusOne:
+        return kVersusOne;
+    case ControlBindings::Side::VersusTwo:
+        return kVersusTwo;
+    default:
+        return nullptr;
+    }
+}
+
+/// The second pad's name of a first pad's button: "pad_x" is "pad2_x".
+std::string onSecondPad(const std::string& pad) {
+    return pad.rfind("pad_", 0) == 0 ? "pad2_" + pad.substr(4) : pad;
+}
+
 /// Walking and the menus: always theirs.
 const char* const kReservedKeys[] = {"left",   "right",     "a",      "d",
                                      "escape", "backspace", "return", "keypad enter"};
@@ -92,17 +125,31 @@ std::string ControlBindings::displayName(const std::string& name) {
     return out;
 }
 
-ControlBindings ControlBindings::defaults() {
+ControlBindings::Side ControlBindings::sideNamed(const std::string& name) {
+    if (name == "VersusOne") {
+        return Side::VersusOne;
+    }
+    return name == "VersusTwo" ? Side::VersusTwo : Side::Player;
+}
+
+const char* ControlBindings::keyKeyOf(int action, Side side) {
+    const int a = std::clamp(action, 0, kActionCount - 1);
+    const SideKeys* half = sideKeys(side);
+    return half ? half[a].key : kActions[a].keyKey;
+}
+
+ControlBindings ControlBindings::defaults(Side side) {
     ControlBindings b;
+    const SideKeys* half = sideKeys(side);
     for (int i = 0; i < kActionCount; ++i) {
-        b.keys[static_cast<std::size_t>(i)] = kActions[i].defaultKey;
+        b.keys[static_cast<std::size_t>(i)] = half ? half[i].defaultKey : kActions[i].defaultKey;
         b.pads[static_cast<std::size_t>(i)] = kActions[i].defaultPad;
     }
     return b;
 }
 
-ControlBindings ControlBindings::read(const engine::Store& store) {
-    ControlBindings b = defaults();
+ControlBindings ControlBindings::read(const engine::Store& store, Side side) {
+    ControlBindings b = defaults(side);
     const auto take = [&](const char* key, bool (*fits)(const std::string&), std::string& slot) {
         if (!store.hasKey(key)) {
             return;
@@ -117,12 +164,12 @@ ControlBindings ControlBindings::read(const engine::Store& store) {
         slot = value;
     };
     for (int i = 0; i < kActionCount; ++i) {
-        take(kActions[i].keyKey, &bindableKey, b.keys[static_cast<std::size_t>(i)]);
+        take(keyKeyOf(i, side), &bindableKey, b.keys[static_cast<std::size_t>(i)]);
         take(kActions[i].padKey, &bindablePad, b.pads[static_cast<std::size_t>(i)]);
     }
     // Two actions stored on the same key (a store edited by hand): the later one plays its
     // default, so every key still does one thing.
-    const ControlBindings base = defaults();
+    const ControlBindings base = defaults(side);
     for (int i = 0; i < kActionCount; ++i) {
         for (int j = 0; j < i; ++j) {
             const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
@@ -134,15 +181,22 @@ ControlBindings ControlBindings::read(const engine::Store& store) {
             }
         }
     }
+    if (side == Side::VersusTwo) {
+        for (std::string& pad : b.pads) {
+            pad = onSecondPad(pad);
+        }
+    }
     return b;
 }
 
-void ControlBindings::write(engine::Store& store) const {
+void ControlBindings::write(engine::Store& store, Side side) const {
     // One commit: a binding moved from one action to another is never saved half-moved.
     const engine::Store::Batch batch(store);
     for (int i = 0; i < kActionCount; ++i) {
-        store.setString(kActions[i].keyKey, keys[static_cast<std::size_t>(i)]);
-        store.setString(kActions[i].padKey, pads[static_cast<std::size_t>(i)]);
+        store.setString(keyKeyOf(i, side), keys[static_cast<std::size_t>(i)]);
+        if (side == Side::Player) {
+            store.setString(kActions[i].padKey, pads[static_cast<std::size_t>(i)]);
+        }
     }
 }
 

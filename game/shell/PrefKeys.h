@@ -47,10 +47,13 @@ inline constexpr IntKey kControlsHideWithPad = intKey("ControlsHideWithPad"); //
 inline constexpr IntKey kPracticeDummy = intKey("PracticeDummy");
 inline constexpr IntKey kPracticeLevel = intKey("PracticeLevel");
 inline constexpr IntKey kPracticeSpecialAtOnce = intKey("PracticeSpecialAtOnce");
-inline constexpr IntKey kReduceMotion = intKey("ReduceMotion");       ///< 0 | 1
-inline constexpr FloatKey kMusicVolume = floatKey("MusicVolume");     ///< 0 .. 1
-inline constexpr FloatKey kEffectsVolume = floatKey("EffectsVolume"); ///< 0 .. 1
-inline constexpr FloatKey kVoiceVolume = floatKey("VoiceVolume");     ///< 0 .. 1
+inline constexpr IntKey kVersusFighterOne = intKey("VersusFighterOne"); ///< roster index
+inline constexpr IntKey kVersusFighterTwo = intKey("VersusFighterTwo"); ///< roster index
+inline constexpr IntKey kVersusArena = intKey("VersusArena");           ///< arena index
+inline constexpr IntKey kReduceMotion = intKey("ReduceMotion");         ///< 0 | 1
+inline constexpr FloatKey kMusicVolume = floatKey("MusicVolume");       ///< 0 .. 1
+inline constexpr FloatKey kEffectsVolume = floatKey("EffectsVolume");   ///< 0 .. 1
+inline constexpr FloatKey kVoiceVolume = floatKey("VoiceVolume");       ///< 0 .. 1
 
 inline constexpr const char* kArcade = "Arcade";
 inline constexpr const char* kNormal = "Normal";

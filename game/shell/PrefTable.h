@@ -93,6 +93,21 @@ inline constexpr PrefEntry kPrefTable[] = {
     intPref("PracticeDummy"),         // 0 stands | 1 blocks | 2 walks | 3 fights
     intPref("PracticeLevel"),         // the campaign's difficulty 0 | 1 | 2 for a dummy that fights
     intPref("PracticeSpecialAtOnce"), // 0 | 1
+    // Two players on one device (docs/versus.md): their picks, stored as they go on, and the
+    // keys of each half of the keyboard (ControlBindings.h); a versus fight writes nothing else
+    intPref("VersusFighterOne"), // roster index of the left-hand player's fighter
+    intPref("VersusFighterTwo"), // roster index of the right-hand player's fighter
+    intPref("VersusArena"),      // arena index
+    textPref("VersusOneBindJumpKey", "w"),
+    textPref("VersusOneBindAttackKey", "f"),
+    textPref("VersusOneBindSpecialKey", "g"),
+    textPref("VersusOneBindBlockKey", "s"),
+    textPref("VersusOneBindPauseKey", "tab"),
+    textPref("VersusTwoBindJumpKey", "up"),
+    textPref("VersusTwoBindAttackKey", "."),
+    textPref("VersusTwoBindSpecialKey", "/"),
+    textPref("VersusTwoBindBlockKey", "down"),
+    textPref("VersusTwoBindPauseKey", "p"),
     // The desktop window (engine/platform/sdl/WindowPlacement.h, which keeps them itself)
     intPref("WindowFullScreen"),
     intPref("WindowWidth"),

@@ -77,10 +77,11 @@ class MatchWorld {
         store().setInt("ArcadeOponent", opponent);
     }
 
-    /// Loads the fight scene now and runs its first frame (the start steps).
-    void open() {
+    /// Loads the fight scene (or the versus fight's, which is built on it) now and runs its
+    /// first frame (the start steps).
+    void open(const std::string& scene = "GameScene") {
         std::string error;
-        ASSERT_TRUE(game->loadSceneNow("GameScene", &error)) << error;
+        ASSERT_TRUE(game->loadSceneNow(scene, &error)) << error;
         game->runFrames(1);
     }
 

@@ -29,8 +29,8 @@ class MenuScriptTest : public ::testing::Test {
             const std::string file = std::string(scene) + ".json";
             fs::create_symlink(built / "scenes" / file, assets / "scenes" / file);
         }
-        for (const char* scene :
-             {"ChooseCampaignFighter", "ArcadeScene", "ChooseACharacter", "PracticeOptions"}) {
+        for (const char* scene : {"ChooseCampaignFighter", "ArcadeScene", "ChooseACharacter",
+                                  "PracticeOptions", "VersusFighterOne"}) {
             std::ofstream(assets / "scenes" / (std::string(scene) + ".json"))
                 << R"({"scene": ")" << scene << R"(", "objects": []})";
         }
