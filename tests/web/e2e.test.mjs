@@ -112,6 +112,26 @@ test('held upright the phone shows "turn your phone" over the game; turned back 
   await page.waitForFunction(() => Math.round(document.getElementById('canvas').getBoundingClientRect().height) === 390, null, { timeout: 10000 });
 });
 
+test('the page lets a player zoom, yet a pinch over the game zooms nothing', async ({ page, url }) => {
+  await openGame(page, url);
+  // Zoom left to the player (accessibility audits flag a viewport that forbids it); the game's
+  // own gestures are kept off the page by CSS touch-action instead.
+  const viewport = await page.getAttribute('meta[name="viewport"]', 'content');
+  if (/user-scalable\s*=\s*(no|0)|maximum-scale/i.test(viewport)) throw new Error('the viewport forbids zoom: ' + viewport);
+  // Two fingers spreading over the canvas, as a player zooms a page.
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator('#canvas').boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+  for (let apart = 30; apart <= 200; apart += 10) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await settled(page);
+  const seen = await page.evaluate(() => ({ scale: visualViewport.scale, width: document.getElementById('canvas').getBoundingClientRect().width }));
+  if (seen.scale !== 1 || Math.round(seen.width) !== 844) throw new Error('a pinch over the game zoomed the page: ' + JSON.stringify(seen));
+  await cdp.detach();
+});
+
 test('sound runs after the first tap and comes back on a touch after being suspended', async ({ page, url }) => {
   await openGame(page, url);
   await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
