@@ -7,8 +7,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TouchArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -110,9 +112,26 @@ bool UiLayout::takesPointer(const Object& object) {
     return false;
 }
 
+ScreenRect UiLayout::touchRect(const UiElement& element) {
+    const auto* area = element.object->getComponent<TouchArea>();
+    if (!area) {
+        return element.rect;
+    }
+    const float mx = std::max(0.0f, area->margin.x) * std::fabs(element.frame.scale.x) *
+                     element.frame.pixelsPerCanvasUnit;
+    const float my = std::max(0.0f, area->margin.y) * std::fabs(element.frame.scale.y) *
+                     element.frame.pixelsPerCanvasUnit;
+    ScreenRect r = element.rect;
+    r.x -= mx;
+    r.y -= my;
+    r.width += 2.0f * mx;
+    r.height += 2.0f * my;
+    return r;
+}
+
 Object* UiLayout::pointerTargetAt(const std::vector<UiElement>& drawOrder, Vec2 point) {
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-        if (it->rect.contains(point) && takesPointer(*it->object)) {
+        if (takesPointer(*it->object) && touchRect(*it).contains(point)) {
             return it->object;
         }
     }

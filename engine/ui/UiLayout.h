@@ -32,6 +32,9 @@ class UiLayout {
     /// Whether the object takes pointer presses: it has an Image that is a raycast target, a
     /// Button, or a component marked as a PointerReceiver.
     static bool takesPointer(const Object& object);
+    /// Where the element takes a finger: its rectangle, grown by its `TouchArea`'s margin
+    /// (scaled as the rectangle is).
+    static ScreenRect touchRect(const UiElement& element);
     /// The top-most object under a screen point that takes pointer presses, or null.
     static Object* pointerTargetAt(const std::vector<UiElement>& drawOrder, Vec2 point);
 };

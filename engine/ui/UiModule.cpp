@@ -13,6 +13,7 @@
 #include "engine/ui/LoadProgress.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
 #include "engine/ui/UiScreenLocator.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayout.h"
@@ -33,6 +34,7 @@ void registerUiComponents() {
     registry.define<FocusScope>("FocusScope");
     registry.define<DevicePrompt>("DevicePrompt");
     registry.define<FocusSteps>("FocusSteps");
+    registry.define<TouchArea>("TouchArea");
 }
 
 void installUiSystem(EngineContext& engine, const Input& input) {
