@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -127,10 +128,15 @@ SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::st
                                          : decodePng(bytes, size, why);
 }
 
-SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
+namespace {
+
+/// Reads a picture file whole, its header checked first: the file's bytes are read only for a
+/// picture worth decoding.
+bool readPictureFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes,
+                     std::string& why) {
     const auto in = openInputFile(file, file_limits::kPicture, why);
     if (!in) {
-        return nullptr;
+        return false;
     }
     unsigned char header[kPictureHeaderBytes] = {};
     in->read(reinterpret_cast<char*>(header), sizeof header);
@@ -138,12 +144,11 @@ SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
     PictureFormat format = PictureFormat::Png;
     int width = 0;
     int height = 0;
-    // The header first: the file's bytes are read only for a picture worth decoding.
     if (got == 0 || !checkPictureHeader(header, got, format, width, height, why)) {
         why = why.empty() ? "cannot read the file" : why;
-        return nullptr;
+        return false;
     }
-    std::vector<unsigned char> bytes(header, header + got);
+    bytes.assign(header, header + got);
     char piece[64 * 1024];
     while (*in) {
         in->read(piece, sizeof piece);
@@ -151,9 +156,123 @@ SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
     }
     if (in->bad()) {
         why = "cannot read the file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
+    std::vector<unsigned char> bytes;
+    if (!readPictureFile(file, bytes, why)) {
         return nullptr;
     }
     return decodePicture(bytes.data(), bytes.size(), why);
+}
+
+PictureDecoding::PictureDecoding(std::filesystem::path file) : file_(std::move(file)) {}
+
+PictureDecoding::~PictureDecoding() {
+    if (webp_) {
+        WebPIDelete(webp_);
+    }
+    SDL_FreeSurface(picture_);
+}
+
+bool PictureDecoding::inPieces(const std::filesystem::path& file) {
+    return file.extension() == ".webp";
+}
+
+void PictureDecoding::fail(std::string why) {
+    why_ = std::move(why);
+    SDL_FreeSurface(picture_);
+    picture_ = nullptr;
+    done_ = true;
+}
+
+bool PictureDecoding::start() {
+    started_ = true;
+    std::string why;
+    if (!readPictureFile(file_, bytes_, why)) {
+        fail(why);
+        return false;
+    }
+    PictureFormat format = PictureFormat::Png;
+    int width = 0;
+    int height = 0;
+    if (!checkPictureHeader(bytes_.data(), bytes_.size(), format, width, height, why)) {
+        fail(why);
+        return false;
+    }
+    WebPBitstreamFeatures features;
+    if (format != PictureFormat::WebP ||
+        WebPGetFeatures(bytes_.data(), bytes_.size(), &features) != VP8_STATUS_OK ||
+        features.has_animation || features.width != width || features.height != height) {
+        // Decoded in one piece, where every fault is told as a whole decode tells it.
+        picture_ = decodePicture(bytes_.data(), bytes_.size(), why);
+        if (!picture_) {
+            fail(why);
+        }
+        done_ = true;
+        return false;
+    }
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!picture_) {
+        fail(std::string("cannot decode: ") + SDL_GetError());
+        return false;
+    }
+    // The same output as a decode in one go (decodeWebP): ARGB words, unpremultiplied alpha.
+    webp_ = WebPINewRGB(SDL_BYTEORDER == SDL_LIL_ENDIAN ? MODE_BGRA : MODE_ARGB,
+                        static_cast<std::uint8_t*>(picture_->pixels),
+                        static_cast<std::size_t>(picture_->pitch) * picture_->h, picture_->pitch);
+    if (!webp_) {
+        fail("cannot decode: out of memory");
+        return false;
+    }
+    return true;
+}
+
+bool PictureDecoding::step(std::chrono::steady_clock::time_point deadline) {
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    if (!started_ && !start()) {
+        seconds_ += std::chrono::duration<double>(Clock::now() - began).count();
+        return true;
+    }
+    // About a band of 16 rows of a full-screen picture at the game's quality: small enough
+    // that the last piece runs little past the deadline.
+    constexpr std::size_t kPieceBytes = 2048;
+    while (!done_) {
+        fed_ = std::min(bytes_.size(), fed_ + kPieceBytes);
+        const VP8StatusCode status = WebPIUpdate(webp_, bytes_.data(), fed_);
+        if (status == VP8_STATUS_OK) {
+            done_ = true;
+        } else if (status != VP8_STATUS_SUSPENDED) {
+            fail(std::string("cannot decode: ") + webpFault(status));
+        } else if (fed_ == bytes_.size()) {
+            fail(std::string("cannot decode: ") + webpFault(VP8_STATUS_NOT_ENOUGH_DATA));
+        } else if (Clock::now() >= deadline) {
+            break;
+        }
+    }
+    if (done_ && webp_) {
+        WebPIDelete(webp_);
+        webp_ = nullptr;
+        bytes_ = {};
+    }
+    seconds_ += std::chrono::duration<double>(Clock::now() - began).count();
+    return done_;
+}
+
+SDL_Surface* PictureDecoding::take(std::string& why) {
+    SDL_Surface* picture = done_ ? picture_ : nullptr;
+    if (picture) {
+        picture_ = nullptr;
+    } else {
+        why = done_ ? why_ : "cannot decode: not decoded yet";
+    }
+    return picture;
 }
 
 } // namespace engine

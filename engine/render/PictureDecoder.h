@@ -2,11 +2,14 @@
 // pixel is decoded, so a small file that claims a huge picture costs nothing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
+struct WebPIDecoder;
 
 namespace engine {
 
@@ -17,5 +20,43 @@ SDL_Surface* decodePicture(const unsigned char* bytes, std::size_t size, std::st
 
 /// Reads a picture file and decodes it as above.
 SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why);
+
+/// A picture file decoded a piece at a time, so that a large picture can be spread over the
+/// spare time of several frames instead of holding one frame for all of it. A WebP is decoded a
+/// band of rows at a time by libwebp's incremental decoder, which gives the very pixels of a
+/// decode in one go; a PNG is decoded whole in its first piece. The file is read in the first.
+class PictureDecoding {
+  public:
+    explicit PictureDecoding(std::filesystem::path file);
+    ~PictureDecoding();
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    /// Whether files of this name are decoded in more than one piece.
+    static bool inPieces(const std::filesystem::path& file);
+
+    /// Decodes pieces until `deadline` has passed, at least one; true once the picture is
+    /// whole or has failed (then `take` says which).
+    bool step(std::chrono::steady_clock::time_point deadline);
+    /// The decoded picture as `decodePicture` gives it (the caller frees it), or null with
+    /// `why` set; once `step` has returned true.
+    SDL_Surface* take(std::string& why);
+    /// Seconds spent in `step` so far.
+    double seconds() const { return seconds_; }
+
+  private:
+    bool start();
+    void fail(std::string why);
+
+    std::filesystem::path file_;
+    std::vector<unsigned char> bytes_;
+    std::size_t fed_ = 0;
+    WebPIDecoder* webp_ = nullptr;
+    SDL_Surface* picture_ = nullptr;
+    std::string why_;
+    bool started_ = false;
+    bool done_ = false;
+    double seconds_ = 0.0;
+};
 
 } // namespace engine

@@ -143,6 +143,15 @@ bool RenderSystem::decodeOwed(TextureCache& cache, std::chrono::steady_clock::ti
         if (cache.holds(*sprite)) {
             continue;
         }
+        if (TextureCache::decodesInPieces(*sprite)) {
+            // Decoded as far as the time goes, and taken up there in the next slice.
+            if ((!atLeastOne && Clock::now() >= deadline) ||
+                !cache.prepareUntil(*sprite, deadline)) {
+                left.push_back(sprite);
+            }
+            atLeastOne = false;
+            continue;
+        }
         const double seconds = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (atLeastOne || cache.decodeEstimate(*sprite) <= seconds) {
             cache.prepare(*sprite);
@@ -257,6 +266,14 @@ void RenderSystem::idle(EngineContext& engine, std::chrono::steady_clock::time_p
         }
         const Sprite& next = *ahead_[aheadNext_++];
         if (cache->holds(next) || !engine.assetPresent(next.file)) {
+            continue;
+        }
+        if (TextureCache::decodesInPieces(next)) {
+            // A large picture is spread over as many spare times as it takes.
+            if (!cache->prepareUntil(next, deadline)) {
+                --aheadNext_;
+                return;
+            }
             continue;
         }
         const auto left = std::chrono::duration<double>(deadline - Clock::now()).count();

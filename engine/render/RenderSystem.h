@@ -12,8 +12,9 @@
 //
 // Drawn by SDL's software renderer, the window keeps showing the last frame drawn until the
 // next one is presented. There a scene's pictures that are not decoded yet are decoded a slice
-// of time a frame (a few milliseconds in the frame that loads the scene, more in the frames
-// after it and in their spare time), and a frame that would show a picture still owed is not
+// of time a frame (a few milliseconds in the frame that loads the scene and in each frame after
+// it, more in their spare time; a WebP a band of rows at a time, so that one large picture
+// spreads over several slices), and a frame that would show a picture still owed is not
 // drawn: for a frame or two the screen goes on showing the last frame, where decoding them
 // all at once would stall one frame for tens of milliseconds. Before the window has shown
 // anything there is no last frame to go on showing: the first frame decodes all it shows and
@@ -52,7 +53,8 @@ class RenderSystem : public EngineSystem {
 
     /// How long decoding may take where frames are held until their pictures are decoded: in
     /// the frame that loads a scene, and in each frame after it while pictures are owed. At
-    /// least one owed picture is decoded in each such frame; a test sets both to zero.
+    /// least one owed picture (of a large WebP, one piece of it) is decoded in each such frame;
+    /// a test sets both to zero.
     void setDecodeSlices(std::chrono::microseconds atLoad, std::chrono::microseconds perFrame) {
         loadSlice_ = atLoad;
         frameSlice_ = perFrame;
@@ -108,7 +110,7 @@ class RenderSystem : public EngineSystem {
     /// The running scene's pictures that are to be decoded before its frames are drawn.
     std::vector<const Sprite*> owed_;
     std::chrono::microseconds loadSlice_{6000};
-    std::chrono::microseconds frameSlice_{10000};
+    std::chrono::microseconds frameSlice_{5000};
     std::uint64_t heldFrames_ = 0;
     /// What each scene drew on its earlier visits, by scene name.
     std::map<std::string, std::vector<const Sprite*>> drawnByScene_;

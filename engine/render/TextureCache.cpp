@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace engine {
@@ -133,15 +134,56 @@ double TextureCache::decodeEstimate(const Sprite& sprite) const {
     return perByte * static_cast<double>(sprite.width) * sprite.height * 4.0;
 }
 
+bool TextureCache::decodesInPieces(const Sprite& sprite) {
+    return sprite.width > 0 && PictureDecoding::inPieces(sprite.file);
+}
+
+bool TextureCache::prepareUntil(const Sprite& sprite,
+                                std::chrono::steady_clock::time_point deadline) {
+    if (pictures_.count(&sprite)) {
+        return true;
+    }
+    if (!decodesInPieces(sprite)) {
+        prepare(sprite);
+        return true;
+    }
+    auto& decoding = decoding_[&sprite];
+    if (!decoding) {
+        decoding = std::make_unique<PictureDecoding>(sprite.file);
+    }
+    if (!decoding->step(deadline)) {
+        return false;
+    }
+    const std::unique_ptr<PictureDecoding> done = std::move(decoding);
+    decoding_.erase(&sprite);
+    finishDecode(sprite, *done).lastUse = frame_;
+    return true;
+}
+
 TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
+    if (sprite.width <= 0) {
+        ++decodes_;
+        return pictures_[&sprite] =
+                   Picture{}; // refused when the library was opened, and logged then
+    }
+    std::unique_ptr<PictureDecoding> decoding;
+    if (auto it = decoding_.find(&sprite); it != decoding_.end()) {
+        decoding = std::move(it->second);
+        decoding_.erase(it);
+    } else {
+        decoding = std::make_unique<PictureDecoding>(sprite.file);
+    }
+    decoding->step(std::chrono::steady_clock::time_point::max());
+    return finishDecode(sprite, *decoding);
+}
+
+TextureCache::Picture& TextureCache::finishDecode(const Sprite& sprite, PictureDecoding& decoding) {
     ++decodes_;
+    redecodes_ += everDecoded_.insert(&sprite).second ? 0 : 1;
     const auto started = std::chrono::steady_clock::now();
     Picture picture;
-    if (sprite.width <= 0) {
-        return pictures_[&sprite] = picture; // refused when the library was opened, and logged then
-    }
     std::string why;
-    SDL_Surface* argb = loadPicture(sprite.file, why);
+    SDL_Surface* argb = decoding.take(why);
     if (argb) {
         picture.opaque = everyPixelOpaque(*argb);
         picture.texture = textureFrom(argb, picture.opaque, why);
@@ -155,6 +197,7 @@ TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
     SDL_FreeSurface(argb);
     pictureBytes_ += picture.bytes;
     const double seconds =
+        decoding.seconds() +
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double bytes = static_cast<double>(sprite.width) * sprite.height * 4.0;
     decodeSeconds_ += seconds;
@@ -466,11 +509,16 @@ void TextureCache::dropCopies(const Sprite* sprite) {
 }
 
 void TextureCache::trim(const std::vector<const Sprite*>& keep) {
+    const std::set<const Sprite*> kept(keep.begin(), keep.end());
+    // A picture part decoded ahead that the new scene does not show is begun again if it is
+    // wanted later: it holds a whole picture's pixels meanwhile.
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        it = kept.count(it->first) ? std::next(it) : decoding_.erase(it);
+    }
     if (pictureBytes_ <= budgetBytes_) {
         return;
     }
     // Copies at a drawn size go first at equal age: they are quick to make again.
-    const std::set<const Sprite*> kept(keep.begin(), keep.end());
     struct Candidate {
         std::uint64_t lastUse;
         bool picture;

@@ -20,10 +20,12 @@
 
 #include "engine/core/Math.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -37,6 +39,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 struct Sprite;
+class PictureDecoding;
 
 /// A rectangle of whole pixels of the renderer's output.
 struct PixelRect {
@@ -73,6 +76,12 @@ class TextureCache {
     SDL_Texture* texture(const Sprite& sprite);
     /// Decodes the picture now unless it is cached, so that drawing it never has to.
     void prepare(const Sprite& sprite);
+    /// Decodes the picture a piece at a time until `deadline` has passed (at least one piece)
+    /// unless it is cached; true once it is. A picture left part decoded is taken up where it
+    /// stopped, by this or by `prepare`. Only pictures `decodesInPieces` says so take more than
+    /// one piece; the others are decoded whole in the first.
+    bool prepareUntil(const Sprite& sprite, std::chrono::steady_clock::time_point deadline);
+    static bool decodesInPieces(const Sprite& sprite);
     /// While on, `texture` returns null for a picture that is not decoded yet and notes it
     /// (see `takeMissing`) instead of decoding it in the middle of writing a frame.
     void setDeferDecoding(bool on) { deferDecoding_ = on; }
@@ -95,6 +104,8 @@ class TextureCache {
     double decodeEstimate(const Sprite& sprite) const;
     /// How many pictures were decoded so far, and how many of them only when first drawn.
     std::size_t decodes() const { return decodes_; }
+    /// Of those, how many were of a picture decoded before (dropped by a trim in between).
+    std::size_t redecodes() const { return redecodes_; }
     std::size_t decodesWhileDrawing() const { return decodesWhileDrawing_; }
 
     /// Whether the renderer is SDL's software renderer. Its window keeps the last frame drawn
@@ -167,6 +178,8 @@ class TextureCache {
 
     TTF_Font* font(int pixelSize, bool bold);
     Picture& decode(const Sprite& sprite);
+    /// Makes the texture of a picture whose decoding is done.
+    Picture& finishDecode(const Sprite& sprite, PictureDecoding& decoding);
     SDL_Texture* textureFrom(SDL_Surface* argb, bool opaque, std::string& why);
     /// A texture holding the rendered text, written into a spare one of its size if there is.
     SDL_Texture* textTexture(SDL_Surface* argb);
@@ -197,6 +210,8 @@ class TextureCache {
     std::filesystem::path fontDir_;
     std::size_t budgetBytes_;
     std::map<const Sprite*, Picture> pictures_;
+    /// Pictures part decoded, to be taken up where they stopped.
+    std::map<const Sprite*, std::unique_ptr<PictureDecoding>> decoding_;
     std::map<std::tuple<const Sprite*, int, int>, SizedCopy> copies_;
     std::size_t copyBytes_ = 0;
     std::size_t copyBudgetBytes_ = kDefaultCopyBudgetBytes;
@@ -221,6 +236,8 @@ class TextureCache {
     Output output_;
     std::size_t pictureBytes_ = 0;
     std::size_t decodes_ = 0;
+    std::size_t redecodes_ = 0;
+    std::set<const Sprite*> everDecoded_;
     std::size_t decodesWhileDrawing_ = 0;
     std::uint64_t frame_ = 0;
     double decodeSeconds_ = 0.0;

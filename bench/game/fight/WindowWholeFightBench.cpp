@@ -1,22 +1,28 @@
-// A whole fight in a real window, from the first frame after the scene load to two seconds
-// after the end panel shows: the fighting, the knock-out (its banner and the camera's
-// push-in), and the results panel appearing. Every frame is timed as the window's loop runs
-// it (events, the frame with its drawing, the present), in processor time and in wall time.
+// A whole fight in a real window, reached as a player reaches it: the arena chooser shown for a
+// second with the player stepping to arena 7, then "Fight" (the loading notice shows while the
+// fight scene loads), then every frame of the fight to two seconds after the end panel shows:
+// the fighting, the knock-out (its banner and the camera's push-in), and the results panel
+// appearing. Every frame is timed as the window's loop runs it (events, the frame with its
+// drawing, the present), in processor time and in wall time, and its spare time is handed to
+// the engine as the window's loop does.
 //
 // - BM_WindowWholeFight/0: SDL's software renderer (a machine without a graphics card).
 // - BM_WindowWholeFight/1: the accelerated renderer, taken even where GL runs on the
 //   processor (needs a display with GL, such as Xvfb's); skipped where there is none.
 //
-// Counters: worst_cpu_ms and worst_ms over the whole fight; ko_worst_cpu_ms over the frames
-// from the knock-out on (push-in, banner, results panel); median_cpu_ms; peak_rss_mb, the
-// process's peak resident memory while the fight ran (reset at the start, so each renderer
-// reports its own); copies_mb, what the copies at the drawn size held at the end.
+// Counters: worst_cpu_ms and worst_ms over the fight's frames; ko_worst_cpu_ms over the frames
+// from the knock-out on (push-in, banner, results panel); median_cpu_ms; load_cpu_ms, the
+// frame whose end loads the fight (behind the loading notice); peak_rss_mb, the process's peak
+// resident memory from the chooser to the end (reset at the start, so each renderer reports
+// its own); copies_mb, what the copies at the drawn size held at the end; decodes, the
+// pictures decoded from the chooser on, and redecodes, those of them decoded a second time.
 // Target: no frame over 8 ms of processor time, and peak_rss_mb at most 80 with the software
 // renderer.
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureCache.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
+#include "game/menus/ChooseBackgroundManager.h"
 #include "support/FightGame.h"
 #include "support/WindowGame.h"
 
@@ -77,11 +83,28 @@ void BM_WindowWholeFight(benchmark::State& state) {
     std::vector<double> cpu;
     std::vector<double> koCpu;
     double worstWall = 0.0;
+    double loadCpu = 0.0;
     for (auto _ : state) {
-        if (!window.engine->loadSceneNow("GameScene")) {
-            state.SkipWithError("the fight scene does not load");
+        if (!window.engine->loadSceneNow("ChooseBackground")) {
+            state.SkipWithError("the arena chooser does not load");
             return;
         }
+        engine::Object* chooserObject = window.engine->world().findPath("/ArenaChooser");
+        auto* chooser =
+            chooserObject ? chooserObject->getComponent<game::ChooseBackgroundManager>() : nullptr;
+        if (!chooser) {
+            state.SkipWithError("the arena chooser has no chooser");
+            return;
+        }
+        window.show(30);
+        for (int step = 0; step < 7; ++step) {
+            chooser->rightbtn();
+            window.show(10);
+        }
+        chooser->playbtn();
+        const double load0 = cpuMillis();
+        window.frame(); // ends in the fight scene's load
+        loadCpu = cpuMillis() - load0;
         game::GameManager* m = manager(*window.engine);
         int afterPanel = 0;
         for (int frame = 0; frame < 60 * 240 && m && afterPanel < 120; ++frame) {
@@ -109,6 +132,11 @@ void BM_WindowWholeFight(benchmark::State& state) {
     state.counters["copies_mb"] =
         cache ? static_cast<double>(cache->sizedCopyBytes()) / (1 << 20) : 0.0;
     state.counters["frames"] = static_cast<double>(cpu.size());
+    state.counters["load_cpu_ms"] = loadCpu;
+    if (cache) {
+        state.counters["decodes"] = static_cast<double>(cache->decodes());
+        state.counters["redecodes"] = static_cast<double>(cache->redecodes());
+    }
     state.counters["worst_ms"] = worstWall;
     const auto worst = std::max_element(cpu.begin(), cpu.end());
     state.counters["worst_cpu_ms"] = *worst;

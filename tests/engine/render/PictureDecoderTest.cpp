@@ -10,6 +10,7 @@
 #include "support/TestEngine.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -215,6 +216,49 @@ TEST(PictureDecoder, TheLibraryKeepsARefusedPictureWithNoSizeAndSaysSoOnce) {
     EXPECT_EQ(log.count("picture refused, it draws nothing"), 2);
     EXPECT_EQ(log.count("poster.webp: 16000x16000 pixels"), 1);
     EXPECT_EQ(log.count("banner.png: 16000x16000 pixels"), 1);
+}
+
+// A large picture is decoded over several frames' spare time: piece by piece it must give the
+// very pixels a decode in one go gives, and a file cut short must fail as that would.
+TEST(PictureDecoder, APictureDecodedPieceByPieceHasThePixelsOfOneGo) {
+    testing_support::TempFolder dir;
+    const auto arena = testing_support::builtAssets() / "art" / "arenas" / "arena_07.webp";
+    const auto cut = dir.path() / "cut.webp";
+    std::ofstream(cut, std::ios::binary) << realWebP().substr(0, realWebP().size() * 2 / 3);
+    const auto past = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    for (const auto& file :
+         {arena, testing_support::builtAssets() / "art" / "effects" / "effect_block.webp"}) {
+        ASSERT_TRUE(engine::PictureDecoding::inPieces(file));
+        std::string why;
+        SDL_Surface* whole = engine::loadPicture(file, why);
+        ASSERT_NE(whole, nullptr) << why;
+        engine::PictureDecoding decoding(file);
+        int pieces = 1;
+        while (!decoding.step(past)) { // a deadline already past: one piece each
+            ++pieces;
+        }
+        SDL_Surface* pieced = decoding.take(why);
+        ASSERT_NE(pieced, nullptr) << why;
+        EXPECT_GT(pieces, 2) << file;
+        ASSERT_EQ(pieced->format->format, whole->format->format);
+        ASSERT_EQ(pieced->w, whole->w);
+        ASSERT_EQ(pieced->h, whole->h);
+        for (int y = 0; y < whole->h; ++y) {
+            ASSERT_EQ(std::memcmp(static_cast<const char*>(pieced->pixels) + y * pieced->pitch,
+                                  static_cast<const char*>(whole->pixels) + y * whole->pitch,
+                                  static_cast<std::size_t>(whole->w) * 4),
+                      0)
+                << file << " row " << y;
+        }
+        SDL_FreeSurface(pieced);
+        SDL_FreeSurface(whole);
+    }
+    engine::PictureDecoding damaged(cut);
+    while (!damaged.step(past)) {
+    }
+    std::string why;
+    EXPECT_EQ(damaged.take(why), nullptr);
+    EXPECT_NE(why.find("cannot decode: the file is cut short"), std::string::npos) << why;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // scene's load, keeping shared ones across loads within the budget, remembering what a scene
 // picked while it ran, and decoding other scenes' pictures in spare time.
 #include "engine/core/Assets.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ScenePictures.h"
@@ -277,6 +278,44 @@ TEST_F(PictureStagingTest, WithoutHeldFramesTheTimeBeforeTheFirstFrameDecodesAnd
     EXPECT_EQ(target_->pixel(640, 360), Uint32{0xDC1E1E});
     EXPECT_EQ(cache().decodesWhileDrawing(), 0u);
     EXPECT_EQ(game_->system<engine::RenderSystem>()->heldFrames(), 0u);
+}
+
+TEST_F(PictureStagingTest, ALargePictureIsDecodedAPieceAFrameAndDrawnOnceWhole) {
+    // A full-screen arena as built: with no time to decode in, each held frame decodes one
+    // piece of it, and the frame after the last piece shows it.
+    auto* render = game_->system<engine::RenderSystem>();
+    render->setDecodeSlices({}, {});
+    engine::Sprite arena;
+    arena.name = "builtArena";
+    arena.file = testing_support::builtAssets() / "art" / "arenas" / "arena_07.webp";
+    arena.width = 1280;
+    arena.height = 720;
+    game_->assets().addSprite(arena);
+    addScene("Menu", menuScene("Menu"));
+    addScene("Arena", R"({"scene": "Arena", "objects": [{"name": "Canvas",
+        "components": [{"type": "Canvas"}], "children": [{"name": "Back", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+           "sizeDelta": [0, 0]}, {"type": "Image", "sprite": "builtArena"}]}]}]})");
+    ASSERT_TRUE(game_->loadSceneNow("Menu"));
+    game_->runFrames(1);
+    const Uint32 menu = target_->pixel(640, 360);
+    ASSERT_TRUE(game_->loadSceneNow("Arena"));
+    int frames = 0;
+    while (!cache().holds(sprite("builtArena")) && frames < 1000) {
+        game_->runFrames(1);
+        ++frames;
+        EXPECT_EQ(target_->pixel(640, 360), menu) << "frame " << frames << " is held";
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(render->heldFrames(), static_cast<std::uint64_t>(frames));
+    game_->runFrames(1);
+    EXPECT_EQ(render->heldFrames(), static_cast<std::uint64_t>(frames));
+    std::string why;
+    SDL_Surface* whole = engine::loadPicture(arena.file, why);
+    ASSERT_NE(whole, nullptr) << why;
+    const Uint32 shown = static_cast<const Uint32*>(whole->pixels)[360 * whole->pitch / 4 + 640];
+    SDL_FreeSurface(whole);
+    EXPECT_EQ(target_->pixel(640, 360), shown & 0xFFFFFF);
 }
 
 TEST_F(PictureStagingTest, APictureTooLargeForTheSpareTimeDoesNotHoldUpTheOthers) {
