@@ -77,7 +77,7 @@ void Input::beginFrame() {
             if ((flags & kHeld) == 0) {
                 flags |= kHeld | kPressed;
                 pressed_.push_back(k);
-                lastDevice_ = e.key.rfind("pad_", 0) == 0 ? InputDevice::Pad : InputDevice::Keys;
+                lastDevice_ = fromPad(e.key) ? InputDevice::Pad : InputDevice::Keys;
             }
             break;
         }
@@ -292,14 +292,20 @@ void Input::releaseAll() {
     padHorizontal_ = 0.0f;
 }
 
-void Input::releasePad() {
+bool Input::fromPad(const std::string& key) {
+    return key.rfind("pad_", 0) == 0 || key.rfind("pad2_", 0) == 0;
+}
+
+void Input::releasePad(const std::string& prefix) {
     const std::vector<std::string>& names = keyNames().names;
     for (std::size_t id = 0; id < keys_.size(); ++id) {
-        if ((keys_[id] & kHeld) != 0 && names[id].rfind("pad_", 0) == 0) {
+        if ((keys_[id] & kHeld) != 0 && names[id].rfind(prefix, 0) == 0) {
             queue({InputEvent::Type::KeyUp, 0, {}, names[id]});
         }
     }
-    padHorizontal_ = 0.0f;
+    if (prefix == "pad_") {
+        padHorizontal_ = 0.0f;
+    }
 }
 
 } // namespace engine

@@ -113,9 +113,12 @@ class Input {
 
     /// Releases everything held (the window lost focus).
     void releaseAll();
-    /// Releases the game pad's buttons ("pad_…" keys) and centres its stick: a pad pulled out
-    /// in the middle of a fight must not leave a fighter walking or blocking.
-    void releasePad();
+    /// Releases a game pad's buttons (the "pad_…" keys, or a second pad's "pad2_…") and, for
+    /// the first pad, centres its stick: a pad pulled out in the middle of a fight must not
+    /// leave a fighter walking or blocking.
+    void releasePad(const std::string& prefix = "pad_");
+    /// Whether a key name is a game pad's: the first pad's "pad_…" or the second's "pad2_…".
+    static bool fromPad(const std::string& key);
     /// Whether the window lost focus or was minimised in this frame (a phone player who comes
     /// back expects a paused game).
     bool focusLost() const { return focusLost_; }

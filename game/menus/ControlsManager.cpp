@@ -58,8 +58,11 @@ void ControlsManager::listen(int action, bool pad) {
         p->setActive(true);
         if (engine::Text* text = textOf(p)) {
             const std::string name = ControlBindings::info(action).name;
-            text->text = std::string(pad ? "PRESS A PAD BUTTON FOR " : "PRESS A KEY FOR ") +
-                         ControlBindings::displayName(name) + "  (ESCAPE OR PAD B: NO CHANGE)";
+            const char* asks =
+                versus ? (pad ? "PLAYER 2: PRESS A KEY FOR " : "PLAYER 1: PRESS A KEY FOR ")
+                       : (pad ? "PRESS A PAD BUTTON FOR " : "PRESS A KEY FOR ");
+            text->text =
+                asks + ControlBindings::displayName(name) + "  (ESCAPE OR PAD B: NO CHANGE)";
         }
     }
 }
@@ -78,11 +81,7 @@ void ControlsManager::update() {
             stopListening();
             return;
         }
-        ControlBindings b = ControlBindings::read(engine().store());
-        const bool bound =
-            listeningPad_ ? b.bindPad(listening_, name) : b.bindKey(listening_, name);
-        if (bound) {
-            b.write(engine().store());
+        if (versus ? bindVersusKey(name) : bindOwn(name)) {
             stopListening();
             show();
             return;
@@ -90,9 +89,44 @@ void ControlsManager::update() {
     }
 }
 
+bool ControlsManager::bindOwn(const std::string& name) {
+    ControlBindings b = ControlBindings::read(engine().store());
+    const bool bound = listeningPad_ ? b.bindPad(listening_, name) : b.bindKey(listening_, name);
+    if (bound) {
+        b.write(engine().store());
+    }
+    return bound;
+}
+
+bool ControlsManager::bindVersusKey(const std::string& name) {
+    using Side = ControlBindings::Side;
+    // The second column is the right-hand player's keys.
+    const Side side = listeningPad_ ? Side::VersusTwo : Side::VersusOne;
+    const Side other = listeningPad_ ? Side::VersusOne : Side::VersusTwo;
+    const engine::Store& store = engine().store();
+    for (const std::string& taken : ControlBindings::read(store, other).keys) {
+        if (taken == name) {
+            return false; // the other player's: one key plays one fighter
+        }
+    }
+    ControlBindings b = ControlBindings::read(store, side);
+    if (!b.bindKey(listening_, name)) {
+        return false;
+    }
+    b.write(engine().store(), side);
+    return true;
+}
+
 void ControlsManager::ResetBtn() {
     stopListening();
-    ControlBindings::defaults().write(engine().store());
+    if (versus) {
+        using Side = ControlBindings::Side;
+        const engine::Store::Batch batch(engine().store());
+        ControlBindings::defaults(Side::VersusOne).write(engine().store(), Side::VersusOne);
+        ControlBindings::defaults(Side::VersusTwo).write(engine().store(), Side::VersusTwo);
+    } else {
+        ControlBindings::defaults().write(engine().store());
+    }
     show();
 }
 
@@ -105,13 +139,16 @@ void ControlsManager::stopListening() {
 }
 
 void ControlsManager::show() {
-    const ControlBindings b = ControlBindings::read(engine().store());
+    using Side = ControlBindings::Side;
+    const engine::Store& store = engine().store();
+    const ControlBindings b = ControlBindings::read(store, versus ? Side::VersusOne : Side::Player);
+    const ControlBindings two = ControlBindings::read(store, Side::VersusTwo);
     for (std::size_t i = 0; i < static_cast<std::size_t>(ControlBindings::kActionCount); ++i) {
         if (i < keyLabels.size() && keyLabels[i]) {
             keyLabels[i]->text = ControlBindings::displayName(b.keys[i]);
         }
         if (i < padLabels.size() && padLabels[i]) {
-            padLabels[i]->text = ControlBindings::displayName(b.pads[i]);
+            padLabels[i]->text = ControlBindings::displayName(versus ? two.keys[i] : b.pads[i]);
         }
     }
 }
@@ -120,6 +157,7 @@ void ControlsManager::reflect(engine::TypeBuilder<ControlsManager> t) {
     t.field("keyLabels", &ControlsManager::keyLabels)
         .field("padLabels", &ControlsManager::padLabels)
         .field("prompt", &ControlsManager::prompt)
+        .field("versus", &ControlsManager::versus)
         .method("ListenKey", &ControlsManager::ListenKey)
         .method("ListenPad", &ControlsManager::ListenPad)
         .method("ResetBtn", &ControlsManager::ResetBtn);

@@ -3,7 +3,8 @@
 // waits for the next pad button. The pressed key becomes the action's, and an action that
 // had it takes the old one (a swap). Escape, pad B or a touch leaves a wait unchanged; keys
 // that walk or work the menus are not taken. Reset puts every binding back to its default.
-// Bindings are stored at once (game/shell/ControlBindings.h).
+// Bindings are stored at once (game/shell/ControlBindings.h). The same screen binds the keys of
+// the two halves of a shared keyboard for a versus fight (`versus`).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -29,6 +30,10 @@ class ControlsManager : public engine::Component {
     std::vector<engine::Link<engine::Text>> padLabels;
     /// Shown while a wait runs; its Text (on it or its first child) says what to press.
     engine::Link<engine::Object> prompt;
+    /// The versus keys screen: the first column is the left half of the keyboard's keys, the
+    /// second the right half's (a key, not a pad button); a key the other half plays is not
+    /// taken. Reset puts both halves back.
+    bool versus = false;
 
     void start() override;
     void update() override;
@@ -45,6 +50,9 @@ class ControlsManager : public engine::Component {
 
   private:
     void listen(int action, bool pad);
+    /// Binds the pressed key or pad button; false when it cannot be taken (the wait goes on).
+    bool bindOwn(const std::string& name);
+    bool bindVersusKey(const std::string& name);
     void stopListening();
     void show();
 

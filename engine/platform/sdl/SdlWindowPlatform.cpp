@@ -75,7 +75,7 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     engine_.setService<VideoPlayer>(std::make_shared<HeadlessVideoPlayer>(engine_.assets().root()));
     engine_.setService<Vibration>(std::make_shared<HeadlessVibration>());
     for (auto& [id, pad] : pads_) {
-        SDL_GameControllerClose(pad);
+        SDL_GameControllerClose(pad.controller);
     }
     if (renderer_) {
         SDL_DestroyRenderer(renderer_);
@@ -296,17 +296,26 @@ int SdlWindowPlatform::fingerPointer(SDL_FingerID finger) {
     return id;
 }
 
-void SdlWindowPlatform::updatePadAxis(Engine& engine) {
-    float dpad = (dpadRight_ ? 1.0f : 0.0f) - (dpadLeft_ ? 1.0f : 0.0f);
-    const float stick = std::abs(stickX_) < kStickDeadZone ? 0.0f : stickX_ / 32767.0f;
+SdlWindowPlatform::Pad* SdlWindowPlatform::padOf(SDL_JoystickID id) {
+    const auto it = pads_.find(id);
+    return it == pads_.end() ? nullptr : &it->second;
+}
+
+void SdlWindowPlatform::updatePadAxis(Engine& engine, const Pad& pad) {
+    // Only the first pad walks on the axis; a second player's walks on its own keys.
+    if (pad.slot != 0) {
+        return;
+    }
+    float dpad = (pad.dpadRight ? 1.0f : 0.0f) - (pad.dpadLeft ? 1.0f : 0.0f);
+    const float stick = std::abs(pad.stickX) < kStickDeadZone ? 0.0f : pad.stickX / 32767.0f;
     engine.input().setPadHorizontal(std::abs(dpad) > std::abs(stick) ? dpad : stick);
 }
 
-void SdlWindowPlatform::padButton(Engine& engine, Uint8 button, bool down) {
+void SdlWindowPlatform::padButton(Engine& engine, Pad& pad, Uint8 button, bool down) {
     if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
         // Walking reads the axis; the menus read the d-pad as keys, as they do up and down.
-        (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? dpadLeft_ : dpadRight_) = down;
-        updatePadAxis(engine);
+        (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? pad.dpadLeft : pad.dpadRight) = down;
+        updatePadAxis(engine, pad);
     }
     const char* name =
         SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
@@ -315,15 +324,15 @@ void SdlWindowPlatform::padButton(Engine& engine, Uint8 button, bool down) {
         engine.input().queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
                               0,
                               {},
-                              std::string("pad_") + name});
+                              pad.prefix() + name});
     }
 }
 
 void SdlWindowPlatform::stickKeys(Engine& engine, Sint16 value, bool& low, bool& high,
-                                  const char* lowKey, const char* highKey) {
+                                  const std::string& lowKey, const std::string& highKey) {
     // Pushed past half way the stick is a key down; it is let go only back inside the dead
     // zone, so a thumb resting near the threshold does not stutter.
-    const auto set = [&](bool& state, bool now, const char* key) {
+    const auto set = [&](bool& state, bool now, const std::string& key) {
         if (state != now) {
             state = now;
             engine.input().queue(
@@ -404,36 +413,55 @@ void SdlWindowPlatform::pumpEvents(Engine& engine) {
             fingers_.erase(e.tfinger.fingerId);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id =
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+                if (!padOf(id)) {
+                    // The first free place: a pad plugged in again takes the one it left.
+                    bool firstTaken = false;
+                    bool secondTaken = false;
+                    for (const auto& [other, pad] : pads_) {
+                        firstTaken = firstTaken || pad.slot == 0;
+                        secondTaken = secondTaken || pad.slot == 1;
+                    }
+                    Pad pad;
+                    pad.controller = controller;
+                    pad.slot = firstTaken && !secondTaken ? 1 : 0;
+                    pads_[id] = pad;
+                } else {
+                    SDL_GameControllerClose(controller); // opened twice: keep the first
+                }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
+                const Pad gone = it->second;
+                SDL_GameControllerClose(gone.controller);
                 pads_.erase(it);
                 // Whatever the pulled pad held is let go; another pad starts afresh.
-                stickX_ = 0;
-                dpadLeft_ = dpadRight_ = false;
-                stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
-                input.releasePad();
+                input.releasePad(gone.prefix());
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                stickX_ = e.caxis.value;
-                updatePadAxis(engine);
-                stickKeys(engine, stickX_, stickLeft_, stickRight_, "pad_stickleft",
-                          "pad_stickright");
-            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                // SDL's stick y grows downwards.
-                stickKeys(engine, e.caxis.value, stickUp_, stickDown_, "pad_stickup",
-                          "pad_stickdown");
+            if (Pad* pad = padOf(e.caxis.which)) {
+                const std::string p = pad->prefix();
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    pad->stickX = e.caxis.value;
+                    updatePadAxis(engine, *pad);
+                    stickKeys(engine, pad->stickX, pad->stickLeft, pad->stickRight, p + "stickleft",
+                              p + "stickright");
+                } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    // SDL's stick y grows downwards.
+                    stickKeys(engine, e.caxis.value, pad->stickUp, pad->stickDown, p + "stickup",
+                              p + "stickdown");
+                }
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            padButton(engine, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (Pad* pad = padOf(e.cbutton.which)) {
+                padButton(engine, *pad, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -61,11 +61,28 @@ class SdlWindowPlatform : public Platform {
     void keepWindowSize();
     Vec2 fingerPosition(float nx, float ny);
     int fingerPointer(SDL_FingerID finger);
-    void updatePadAxis(Engine& engine);
-    void padButton(Engine& engine, Uint8 button, bool down);
+    /// One plugged-in pad and what it holds. The first pad's buttons are the keys "pad_…"
+    /// and its stick the "Horizontal" axis; the second's are "pad2_…", for a second player
+    /// (the stick and d-pad as keys only). A third pad plays as the first.
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        int slot = 0;
+        Sint16 stickX = 0;
+        bool dpadLeft = false;
+        bool dpadRight = false;
+        bool stickLeft = false;
+        bool stickRight = false;
+        bool stickUp = false;
+        bool stickDown = false;
+        std::string prefix() const { return slot == 1 ? "pad2_" : "pad_"; }
+    };
+    void updatePadAxis(Engine& engine, const Pad& pad);
+    void padButton(Engine& engine, Pad& pad, Uint8 button, bool down);
     /// One axis of the left stick as a pair of keys ("pad_stickleft", "pad_stickright").
-    void stickKeys(Engine& engine, Sint16 value, bool& low, bool& high, const char* lowKey,
-                   const char* highKey);
+    void stickKeys(Engine& engine, Sint16 value, bool& low, bool& high, const std::string& lowKey,
+                   const std::string& highKey);
+    /// The pad an event came from; null for one never opened.
+    Pad* padOf(SDL_JoystickID id);
     void pumpEvents(Engine& engine);
 
     Engine& engine_;
@@ -79,14 +96,7 @@ class SdlWindowPlatform : public Platform {
     bool rememberSize_ = false;
     std::uint64_t presents_ = 0;
     std::map<SDL_FingerID, int> fingers_;
-    std::map<SDL_JoystickID, SDL_GameController*> pads_;
-    Sint16 stickX_ = 0;
-    bool dpadLeft_ = false;
-    bool dpadRight_ = false;
-    bool stickLeft_ = false;
-    bool stickRight_ = false;
-    bool stickUp_ = false;
-    bool stickDown_ = false;
+    std::map<SDL_JoystickID, Pad> pads_;
 };
 
 class SdlAudioMixer;

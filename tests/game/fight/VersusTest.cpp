@@ -89,6 +89,14 @@ TEST(VersusTest, EachHalfOfTheKeyboardSteersItsOwnFighterOnly) {
     }
 }
 
+TEST(VersusTest, AHalfRecentlyBoundPlaysItsNewKey) {
+    MatchWorld w;
+    w.store().setString("VersusTwoBindAttackKey", "m");
+    openVersus(w, 3, 8);
+    EXPECT_FALSE(hold(w, ".", 5).second.attacked) << "the old key no longer attacks";
+    EXPECT_TRUE(hold(w, "m", 5).second.attacked);
+}
+
 TEST(VersusTest, TheSecondPlayersSpecialButtonFollowsTheirSpecial) {
     MatchWorld w;
     openVersus(w, 3, 8);

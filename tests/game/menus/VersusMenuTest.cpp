@@ -92,4 +92,30 @@ TEST(VersusMenuTest, TheBackButtonsWalkTheRoadBackwards) {
     }
 }
 
+TEST(VersusMenuTest, TheVersusKeysScreenBindsEachHalfApartAndKeepsThePlayersOwnKeys) {
+    MenuWorld w;
+    w.open("VersusControls");
+    const auto press = [&](const std::string& key) {
+        w.e().input().queue({engine::InputEvent::Type::KeyDown, 0, {}, key});
+        w.e().runFrames(1);
+        w.e().input().queue({engine::InputEvent::Type::KeyUp, 0, {}, key});
+        w.e().runFrames(1);
+    };
+    w.tap("/Canvas/Box/AttackRow/PadCap"); // the right-hand player's attack
+    press("f");                            // the left-hand player's: not taken
+    EXPECT_FALSE(w.store().hasKey("VersusTwoBindAttackKey"));
+    press("m");
+    EXPECT_EQ(w.store().getString("VersusTwoBindAttackKey"), "m");
+    w.tap("/Canvas/Box/JumpRow/KeyCap"); // the left-hand player's jump
+    press("q");
+    EXPECT_EQ(w.store().getString("VersusOneBindJumpKey"), "q");
+    EXPECT_FALSE(w.store().hasKey("BindJumpKey")) << "the player's own keys stay as they were";
+    EXPECT_FALSE(w.store().hasKey("BindAttackPad"));
+
+    w.tap("/Canvas/ResetButton");
+    EXPECT_EQ(w.store().getString("VersusOneBindJumpKey"), "w");
+    EXPECT_EQ(w.store().getString("VersusTwoBindAttackKey"), ".");
+    EXPECT_FALSE(w.store().hasKey("BindJumpKey"));
+}
+
 } // namespace
