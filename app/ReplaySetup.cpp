@@ -48,12 +48,17 @@ std::shared_ptr<engine::ReplayDesk> installReplayDesk(engine::Engine& engine,
                                                       const std::filesystem::path& dataDir,
                                                       const std::string& rules, bool record) {
     auto shelf = std::make_shared<engine::ReplayShelf>(replayFolder(dataDir), settings.kept);
-    return engine::ReplayDesk::install(engine,
-                                       record ? settings.scenes : std::vector<std::string>{}, rules,
-                                       [shelf](const engine::Replay& replay) {
-                                           std::string error;
-                                           if (!shelf->keep(replay, error)) {
-                                               engine::logWarning("replay not kept: " + error);
-                                           }
-                                       });
+    auto desk = engine::ReplayDesk::install(
+        engine, record ? settings.scenes : std::vector<std::string>{}, rules, {});
+    engine::ReplayDesk* keeper = desk.get();
+    desk->setKeep([shelf, keeper](const engine::Replay& replay) {
+        std::string error;
+        if (!shelf->keep(replay, error)) {
+            engine::logWarning("replay not kept: " + error);
+            return;
+        }
+        keeper->filesWritten();
+    });
+    desk->setShelf(shelf);
+    return desk;
 }

@@ -50,6 +50,7 @@
 #include "game/menus/OptionSwitch.h"
 #include "game/menus/PickMarker.h"
 #include "game/menus/PracticeStart.h"
+#include "game/menus/ReplaysManager.h"
 #include "game/menus/ServicesPanel.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/ShowcaseDirector.h"
@@ -87,6 +88,7 @@ void registerGameComponents() {
     registry.define<DeviceGlyph>("DeviceGlyph");
     registry.define<FocusPause>("FocusPause");
     registry.define<WatchAgain>("WatchAgain");
+    registry.define<ReplaysManager>("ReplaysManager");
     installReplayModes();
     registry.define<ControlLayout>("ControlLayout");
     registry.define<HitFeedback>("HitFeedback");

@@ -48,6 +48,27 @@ void ReplayDesk::uninstall(Engine& engine) {
     }
 }
 
+std::filesystem::path ReplayDesk::save(const Replay& replay, const std::string& name,
+                                       std::string& error) {
+    if (!shelf_) {
+        error = "this game keeps no replays";
+        return {};
+    }
+    auto file = shelf_->save(replay, name, error);
+    if (!file.empty()) {
+        filesWritten();
+    }
+    return file;
+}
+
+bool ReplayDesk::share(const Replay& replay, std::string& message) {
+    if (!share_) {
+        message = "replays cannot be shared here";
+        return false;
+    }
+    return share_(encodeReplay(replay), message);
+}
+
 bool ReplayDesk::canWatchAgain() const {
     return recorder_.recording() || liveBack_ || watching();
 }

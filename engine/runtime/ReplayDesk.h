@@ -12,8 +12,10 @@
 #include "engine/runtime/ReplayBar.h"
 #include "engine/runtime/ReplayPlayer.h"
 #include "engine/runtime/ReplayRecorder.h"
+#include "engine/runtime/ReplayShelf.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,8 +54,28 @@ class ReplayDesk : public FrameTap, public FrontOverlay {
     bool atEnd() const { return player_ && player_->finished(); }
     const std::optional<Replay>& last() const { return last_; }
     const std::string& rules() const { return rules_; }
-    /// The replays recorded are handed on to `keep` (the browser keeps them its own way).
+    /// The replays recorded are handed on to `keep`.
     void setKeep(Keep keep) { keep_ = std::move(keep); }
+    /// The last few replays and the saved ones, or null where the run keeps none.
+    void setShelf(std::shared_ptr<ReplayShelf> shelf) { shelf_ = std::move(shelf); }
+    ReplayShelf* shelf() const { return shelf_.get(); }
+    /// Told after a replay file was written (the browser copies the data folder then).
+    void setFilesWritten(std::function<void()> written) { filesWritten_ = std::move(written); }
+    /// Saves a replay under a name in the shelf's saved folder: the file, or empty with a
+    /// reason.
+    std::filesystem::path save(const Replay& replay, const std::string& name, std::string& error);
+    /// Hands a replay's bytes to the platform to share (the browser makes a link of them);
+    /// false with a reason. `message` says what became of it, for the player.
+    using Share = std::function<bool(const std::string& bytes, std::string& message)>;
+    void setShare(Share share) { share_ = std::move(share); }
+    bool canShare() const { return static_cast<bool>(share_); }
+    bool share(const Replay& replay, std::string& message);
+    /// Tells the run that a replay file was written outside a recording.
+    void filesWritten() const {
+        if (filesWritten_) {
+            filesWritten_();
+        }
+    }
 
     // --- The watcher's controls -----------------------------------------------------------
     void togglePause();
@@ -81,6 +103,9 @@ class ReplayDesk : public FrameTap, public FrontOverlay {
     ReplayRecorder recorder_;
     std::string rules_;
     Keep keep_;
+    std::shared_ptr<ReplayShelf> shelf_;
+    std::function<void()> filesWritten_;
+    Share share_;
     std::optional<Replay> last_;
     std::unique_ptr<ReplayPlayer> player_;
     ReplayBar bar_;

@@ -1,5 +1,7 @@
 // The last few replays, kept as files in one folder of the data folder: "replay-1.bbreplay" is
-// the newest; keeping a new one moves the others down and lets the oldest go.
+// the newest; keeping a new one moves the others down and lets the oldest go. A replay the
+// player saves is copied under a name of its own into the folder's "saved" folder, where the
+// shelf never lets one go and where a file from elsewhere can be put to be opened.
 #pragma once
 
 #include "engine/runtime/Replay.h"
@@ -7,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +23,14 @@ class ReplayShelf {
     /// The file of the n-th newest (1 is the newest), whether or not it exists.
     std::filesystem::path file(std::size_t n) const;
     std::size_t kept() const { return kept_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    /// Saves `replay` as "<name>.bbreplay" in the saved folder, `name` cut to letters,
+    /// digits, spaces, dots and dashes (an existing file of that name is not replaced: a
+    /// number is added); the file written, or empty with a reason.
+    std::filesystem::path save(const Replay& replay, const std::string& name, std::string& error);
+    /// The saved replays, newest first, at most `most`.
+    std::vector<std::filesystem::path> saved(std::size_t most) const;
 
   private:
     std::filesystem::path folder_;

@@ -30,7 +30,7 @@ class MenuScriptTest : public ::testing::Test {
             fs::create_symlink(built / "scenes" / file, assets / "scenes" / file);
         }
         for (const char* scene : {"ChooseCampaignFighter", "ArcadeScene", "ChooseACharacter",
-                                  "PracticeOptions", "VersusFighterOne"}) {
+                                  "PracticeOptions", "VersusFighterOne", "Replays"}) {
             std::ofstream(assets / "scenes" / (std::string(scene) + ".json"))
                 << R"({"scene": ")" << scene << R"(", "objects": []})";
         }

@@ -98,6 +98,7 @@ const std::vector<SceneFocus>& table() {
          "/Canvas/PlayerColumn/PlayButton",
          {{"down", "/Canvas/PlayerColumn/MenuButton"}},
          "FirstScene"},
+        {"Replays", {}, "/Canvas/BackButton", {}, "FirstScene"},
         {"GameScene",
          {{"ArcadeOrNormal", "Normal", 0}, {"SoundOFFON", "OFF", 0}},
          "",
