@@ -108,14 +108,20 @@ bool ControlBindings::bindablePad(const std::string& pad) {
 }
 
 std::string ControlBindings::displayName(const std::string& name) {
-    static const std::pair<const char*, const char*> kPadNames[] = {
-        {"pad_leftshoulder", "PAD LB"}, {"pad_rightshoulder", "PAD RB"},
-        {"pad_leftstick", "PAD LS"},    {"pad_rightstick", "PAD RS"},
-        {"pad_dpup", "PAD UP"},         {"pad_dpdown", "PAD DOWN"},
-        {"pad_stickup", "STICK UP"},    {"pad_stickdown", "STICK DOWN"}};
+    static const std::pair<const char*, const char*> kShownNames[] = {
+        {"pad_leftshoulder", "PAD LB"},
+        {"pad_rightshoulder", "PAD RB"},
+        {"pad_leftstick", "PAD LS"},
+        {"pad_rightstick", "PAD RS"},
+        {"pad_dpup", "PAD UP"},
+        {"pad_dpdown", "PAD DOWN"},
+        {"pad_stickup", "STICK UP"},
+        {"pad_stickdown", "STICK DOWN"},
+        // The menus' key, as the players call it and the prompts write it.
+        {"return", "ENTER"}};
     const std::string low = lowered(name);
-    for (const auto& [pad, shown] : kPadNames) {
-        if (low == pad) {
+    for (const auto& [from, shown] : kShownNames) {
+        if (low == from) {
             return shown;
         }
     }

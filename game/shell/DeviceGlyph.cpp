@@ -31,36 +31,53 @@ void DeviceGlyph::show() {
     shownFor_ = device;
     shownAt_ = store.changeCount();
     const int i = ControlBindings::actionNamed(action);
-    const bool keys = device == engine::InputDevice::Keys;
-    const bool pad = device == engine::InputDevice::Pad;
-    std::string keyName, padName;
-    if (i >= 0 && (keys || pad)) {
+    const bool onKeys = device == engine::InputDevice::Keys;
+    const bool onPad = device == engine::InputDevice::Pad;
+    std::string keyName = key, padName = pad;
+    if (i >= 0 && (onKeys || onPad)) {
         const ControlBindings bound = ControlBindings::read(store);
-        keyName = ControlBindings::displayName(bound.keys[static_cast<std::size_t>(i)]);
-        padName = ControlBindings::displayName(bound.pads[static_cast<std::size_t>(i)]);
-        // The picture is the pad's button already.
-        if (padName.rfind("PAD ", 0) == 0) {
-            padName.erase(0, 4);
-        }
+        keyName = bound.keys[static_cast<std::size_t>(i)];
+        padName = bound.pads[static_cast<std::size_t>(i)];
     }
-    showWithName(keyCap.get(), keys, keyName);
-    showWithName(padButton.get(), pad, padName);
+    keyName = ControlBindings::displayName(keyName);
+    padName = ControlBindings::displayName(padName);
+    // The picture is the pad's button already.
+    if (padName.rfind("PAD ", 0) == 0) {
+        padName.erase(0, 4);
+    }
+    showWithName(keyCap.get(), onKeys && !keyName.empty(), keyName);
+    showWithName(padButton.get(), onPad && !padName.empty(), padName);
     if (engine::Object* hand = touchPicture.get()) {
-        hand->setActive(!keys && !pad);
+        hand->setActive(!onKeys && !onPad);
     }
 }
 
 void DeviceGlyph::reflect(engine::TypeBuilder<DeviceGlyph> t) {
     t.field("action", &DeviceGlyph::action)
+        .field("key", &DeviceGlyph::key)
+        .field("pad", &DeviceGlyph::pad)
         .field("keyCap", &DeviceGlyph::keyCap)
         .field("padButton", &DeviceGlyph::padButton)
         .field("touchPicture", &DeviceGlyph::touchPicture)
         .check([](const engine::Component& c, const engine::Assets&, std::string& at,
                   std::string& what) {
             const auto& g = static_cast<const DeviceGlyph&>(c);
-            if (ControlBindings::actionNamed(g.action) < 0) {
-                at = "action";
-                what = "names no action: \"" + g.action + "\"";
+            if (!g.action.empty() || (g.key.empty() && g.pad.empty())) {
+                if (ControlBindings::actionNamed(g.action) < 0) {
+                    at = "action";
+                    what = "names no action: \"" + g.action + "\"";
+                    return false;
+                }
+                return true;
+            }
+            if (!g.key.empty() && !engine::Input::isKeyName(g.key)) {
+                at = "key";
+                what = "names no key: \"" + g.key + "\"";
+                return false;
+            }
+            if (!g.pad.empty() && !engine::Input::isPadName(g.pad)) {
+                at = "pad";
+                what = "names no pad button: \"" + g.pad + "\"";
                 return false;
             }
             return true;

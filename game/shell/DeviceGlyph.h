@@ -6,6 +6,9 @@
 // that taps the control): it shows on touch and the mouse only, where the cap would be.
 //   {"type": "DeviceGlyph", "action": "jump", "keyCap": "/Card/KeyCap",
 //    "padButton": "/Card/PadButton", "touchPicture": "/Card/Hand"}
+// A glyph of the menus' own keys, which no binding moves, names them instead of an action:
+//   {"type": "DeviceGlyph", "key": "return", "pad": "pad_a", "keyCap": …, "padButton": …}
+// A name that is no action, no key or no pad button fails the scene's load.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,7 +27,9 @@ namespace game {
 
 class DeviceGlyph : public engine::Component {
   public:
-    std::string action;
+    std::string action; ///< a bindable action ("jump"), or empty for `key` and `pad`
+    std::string key;    ///< without an action: the key shown, as the window names it ("return")
+    std::string pad;    ///< without an action: the pad button shown ("pad_a")
     engine::Link<engine::Object> keyCap;       ///< a key cap picture with a label
     engine::Link<engine::Object> padButton;    ///< a pad button picture with a label
     engine::Link<engine::Object> touchPicture; ///< optional: shown on touch and mouse only

@@ -107,8 +107,9 @@ test('a pad alone plays from "Tap to play" through the menus into a fight: it wa
   await until(page, 'the fighter picked', (x) => x.focus === '/Canvas/PlayButton', 10000);
   d = await pressInto(page, A, 'ArcadeScene');
   if (stored(d, 'Party') !== 'Democratic') throw new Error('the party stored is ' + stored(d, 'Party'));
-  if (words(d, '/OverlayCanvas/FirstScreen/FirstScreenHint') !== 'PAD A to continue') {
-    throw new Error('the campaign screen says "' + words(d, '/OverlayCanvas/FirstScreen/FirstScreenHint') + '"');
+  const button = '/OverlayCanvas/FirstScreen/FirstScreenGlyph/FirstScreenPadButton';
+  if (!object(d, button).shown || words(d, button) !== 'A') {
+    throw new Error('the campaign screen shows no pad A: "' + words(d, button) + '"');
   }
   await press(page, A);
   await until(page, 'the first campaign screen gone', (x) => !object(x, '/OverlayCanvas/FirstScreen').shown, 10000);

@@ -97,7 +97,8 @@ TEST_F(KeyboardRoad, EnterAloneLeadsFromLaunchIntoTheFirstFightAndTheRestIsPlaye
     press("return");
     run("frames 1\nexpect-scene ArcadeScene");
     EXPECT_EQ(focused(), "/OverlayCanvas/FirstScreen");
-    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "Enter to continue");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "to continue");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenGlyph/FirstScreenKeyCap"), "ENTER");
     press("return");
     EXPECT_EQ(focused(), "/Canvas/PlayerColumn/PlayButton");
     press("return");

@@ -132,7 +132,8 @@ TEST_F(PadRoad, APadAloneGoesFromLaunchThroughAWonFightIntoTheSettingsAndBack) {
     frames(1);
     ASSERT_EQ(scene(), "ArcadeScene");
     EXPECT_EQ(game->store().getString("Party"), "Republican");
-    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "PAD A to continue");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenHint"), "to continue");
+    EXPECT_EQ(label("/OverlayCanvas/FirstScreen/FirstScreenGlyph/FirstScreenPadButton"), "A");
     press(SDL_CONTROLLER_BUTTON_A); // the campaign's first screen
     press(SDL_CONTROLLER_BUTTON_A); // play
     frames(1);
