@@ -149,6 +149,18 @@ TEST(Tutorial,
     EXPECT_EQ(w.label("/TutorialCanvas/Screen1/Hint"), "Tap to continue");
     w.run("wait 0.4\nkey k down\nframes 1\nkey k up\nframes 1");
     EXPECT_EQ(w.label("/TutorialCanvas/Screen2/Words"), "J to hit, hold L to block.");
+
+    // The card tapped away stays shown under the next one: its words, hint and cap fade with
+    // it, or they would show through.
+    w.run("wait 0.4");
+    for (const char* label : {"Words", "Hint", "Glyph/KeyCap"}) {
+        const std::string path = std::string("/TutorialCanvas/Screen1/") + label;
+        ASSERT_NE(w.component<engine::Text>(path), nullptr) << path;
+        EXPECT_EQ(w.component<engine::Text>(path)->color.a, 0.0f) << path;
+    }
+    EXPECT_EQ(w.component<engine::Image>("/TutorialCanvas/Screen1/Glyph/KeyCap")->color.a, 0.0f);
+    EXPECT_GT(w.component<engine::Text>("/TutorialCanvas/Screen3/Words")->color.a, 0.0f)
+        << "the card on show keeps its words";
 }
 
 TEST(Tutorial, ASecondTapWithinTheDelayAlreadyFadesTheScreenAboutToAppear) {
