@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -122,7 +123,10 @@ void ControlLayout::update() {
         if (!object) {
             continue;
         }
-        const bool held = ui && ui->holds(*object);
+        // A key's tap lights its control for a moment (KeyboardControls): it looks held then,
+        // opaque as under a finger, not just tinted at rest's opacity.
+        const auto* button = object->getComponent<engine::Button>();
+        const bool held = (ui && ui->holds(*object)) || (button && button->lit());
         const float target = hidden_ ? 0.0f : held ? 1.0f : options.controlOpacity;
         // A press shows at once; fading back to rest and hiding take a moment.
         if (held && !hidden_) {

@@ -259,11 +259,15 @@ TEST_F(Controls, AKeysTapLightsItsButtonForAMomentWithoutHoldingIt) {
     EXPECT_FALSE(attack->pressed()) << "down and up already";
     EXPECT_TRUE(attack->lit());
     EXPECT_EQ(attack->tint(), attack->pressedColor);
+    auto* picture = w.component<engine::Image>("AttackButton");
+    EXPECT_EQ(picture->color.a, 1.0f) << "opaque, as under a finger, not at rest's opacity";
     w.run("wait " + std::to_string(litFor / 2));
     EXPECT_TRUE(attack->lit()) << "long enough to be seen";
     w.run("wait " + std::to_string(litFor));
     EXPECT_FALSE(attack->lit());
     EXPECT_EQ(attack->tint(), attack->normalColor);
+    w.run("wait 1");
+    EXPECT_LT(picture->color.a, 1.0f) << "back to rest";
 }
 
 TEST_F(Controls, KeyPointersNeverTakeOverAFingersHold) {
