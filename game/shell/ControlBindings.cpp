@@ -174,19 +174,43 @@ ControlBindings ControlBindings::read(const engine::Store& store, Side side) {
         take(kActions[i].padKey, &bindablePad, b.pads[static_cast<std::size_t>(i)]);
     }
     // Two actions stored on the same key (a store edited by hand): the later one plays its
-    // default, so every key still does one thing.
+    // default, with one line, so every key still does one thing. Should that default be
+    // another action's stored key, the whole set plays its defaults.
     const ControlBindings base = defaults(side);
-    for (int i = 0; i < kActionCount; ++i) {
-        for (int j = 0; j < i; ++j) {
-            const auto ui = static_cast<std::size_t>(i), uj = static_cast<std::size_t>(j);
-            if (b.keys[ui] == b.keys[uj]) {
-                b.keys[ui] = base.keys[ui];
+    const auto untangle = [](std::array<std::string, kActionCount>& slots,
+                             const std::array<std::string, kActionCount>& fallback,
+                             const char* what) {
+        const auto clash = [&slots](std::size_t i) {
+            for (std::size_t j = 0; j < slots.size(); ++j) {
+                if (j != i && slots[j] == slots[i]) {
+                    return true;
+                }
             }
-            if (b.pads[ui] == b.pads[uj]) {
-                b.pads[ui] = base.pads[ui];
+            return false;
+        };
+        for (std::size_t i = 1; i < slots.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (slots[i] == slots[j]) {
+                    engine::logOnce(std::string("binding:clash:") + what + slots[i],
+                                    engine::LogLevel::Warning,
+                                    std::string("stored ") + what + " bindings give '" + slots[i] +
+                                        "' to two actions; the later plays its default");
+                    slots[i] = fallback[i];
+                }
             }
         }
-    }
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (clash(i)) {
+                engine::logOnce(std::string("binding:clash:") + what, engine::LogLevel::Warning,
+                                std::string("stored ") + what +
+                                    " bindings still clash; playing the defaults");
+                slots = fallback;
+                return;
+            }
+        }
+    };
+    untangle(b.keys, base.keys, "key");
+    untangle(b.pads, base.pads, "pad");
     if (side == Side::VersusTwo) {
         for (std::string& pad : b.pads) {
             pad = onSecondPad(pad);

@@ -173,4 +173,28 @@ TEST_F(ControlsScreenTest, AStoredValueThatIsNoKeyPlaysTheDefaultWithOneLogLine)
     }
 }
 
+TEST_F(ControlsScreenTest, TwoActionsStoredOnOneKeyLeaveNoKeyDoingTwoThings) {
+    testing_support::LogCapture log;
+    // Jump and attack both on F: attack, the later, plays its default J.
+    game->store().setString("BindJumpKey", "f");
+    game->store().setString("BindAttackKey", "f");
+    // Jump and attack both on the left shoulder: attack plays its default X.
+    game->store().setString("BindJumpPad", "pad_leftshoulder");
+    game->store().setString("BindAttackPad", "pad_leftshoulder");
+    ControlBindings b = ControlBindings::read(game->store());
+    EXPECT_EQ(b.keys[ControlBindings::Jump], "f");
+    EXPECT_EQ(b.keys[ControlBindings::Attack], "j");
+    EXPECT_EQ(b.pads[ControlBindings::Jump], "pad_leftshoulder");
+    EXPECT_EQ(b.pads[ControlBindings::Attack], "pad_x");
+    EXPECT_EQ(log.count("two actions"), 2);
+
+    // Jump alone stored on J, attack's default: attack's fallback clashes too, so every key
+    // plays its default and nothing does two things.
+    game->store().setString("BindJumpKey", "j");
+    game->store().setString("BindAttackKey", "j");
+    b = ControlBindings::read(game->store());
+    EXPECT_EQ(b.keys, ControlBindings::defaults().keys);
+    EXPECT_EQ(log.count("still clash"), 1);
+}
+
 } // namespace
