@@ -236,7 +236,10 @@ class PhoneScreens : public ::testing::Test {
         std::vector<engine::Object*> parts;
         std::function<void(engine::Object&, bool)> walk = [&](engine::Object& o, bool inCanvas) {
             inCanvas = inCanvas || o.getComponent<engine::Canvas>() != nullptr;
-            if (inCanvas && !o.activeSelf() && holdsTextOrControl(o) && !filledInWhenShown(o)) {
+            if (!o.activeSelf() && filledInWhenShown(o)) {
+                return; // and what it holds: forced open, it would stand on a blank picture
+            }
+            if (inCanvas && !o.activeSelf() && holdsTextOrControl(o)) {
                 parts.push_back(&o);
             }
             for (std::size_t i = 0; i < o.childCount(); ++i) {
