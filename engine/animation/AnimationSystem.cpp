@@ -9,16 +9,13 @@ namespace engine {
 
 void AnimationSystem::afterUpdate(EngineContext& engine) {
     const float dt = engine.time().deltaTime;
-    const std::vector<Component*>& live = engine.world().components();
-    // Animators are found by their registered type, an exact match that costs a pointer
-    // comparison; a cast of every live component every frame cost a third of a fight frame.
-    const ComponentType* animatorType = TypeRegistry::instance().find("Animator");
+    // The world keeps the animators in a list of their own: walking every live component to
+    // find the few animators was a tenth of a fight frame.
+    const std::vector<Component*>& animators =
+        engine.world().componentsOfType(TypeRegistry::instance().find("Animator"));
     // By index: an event may create objects, which appends to the list.
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        if (live[i]->type() != animatorType) {
-            continue;
-        }
-        auto* animator = static_cast<Animator*>(live[i]);
+    for (std::size_t i = 0; i < animators.size(); ++i) {
+        auto* animator = static_cast<Animator*>(animators[i]);
         if (animator->started() && animator->object().activeInHierarchy()) {
             animator->advance(dt);
         }

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+std::size_t EngineContext::nextInterfaceSlot() {
+    static std::size_t taken = 0;
+    return taken++;
+}
+
 EngineContext::EngineContext(EngineConfig config, Engine& engine)
     : config_(std::move(config)), engine_(engine), random_(config_.seed),
       assets_(std::make_unique<Assets>(config_.assetDir)), world_(std::make_unique<World>(this)) {}

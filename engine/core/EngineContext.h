@@ -11,10 +11,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -70,8 +68,17 @@ class EngineContext {
     /// Adds a frame system; systems run in the order they were added.
     EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
     template <class S> S* system() const {
+        // Systems are only ever added, so the first one of a kind, once found, stays the first.
+        const std::size_t slot = interfaceSlot<S>();
+        if (slot < systemsBySlot_.size() && systemsBySlot_[slot]) {
+            return static_cast<S*>(systemsBySlot_[slot]);
+        }
         for (const auto& s : systems_) {
             if (auto* typed = dynamic_cast<S*>(s.get())) {
+                if (systemsBySlot_.size() <= slot) {
+                    systemsBySlot_.resize(slot + 1);
+                }
+                systemsBySlot_[slot] = typed;
                 return typed;
             }
         }
@@ -80,16 +87,20 @@ class EngineContext {
 
     /// Platform services (vibration, addresses, video, game service, …), one per interface.
     template <class S> void setService(std::shared_ptr<S> service) {
-        services_[std::type_index(typeid(S))] = std::move(service);
+        const std::size_t slot = interfaceSlot<S>();
+        if (services_.size() <= slot) {
+            services_.resize(slot + 1);
+        }
+        services_[slot] = std::move(service);
     }
     template <class S> S* service() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const std::size_t slot = interfaceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
     }
     /// The same, shared (to put it back after standing in for it).
     template <class S> std::shared_ptr<S> sharedService() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : std::static_pointer_cast<S>(it->second);
+        const std::size_t slot = interfaceSlot<S>();
+        return slot < services_.size() ? std::static_pointer_cast<S>(services_[slot]) : nullptr;
     }
 
     /// Requests a scene load; it takes effect at the end of the frame, so writes made after
@@ -115,6 +126,15 @@ class EngineContext {
 
   protected:
     EngineContext(EngineConfig config, Engine& engine);
+
+    /// A small number for each system or service interface, given at its first use. Both are
+    /// asked for every frame (the screen, the number format, the UI), and a map keyed by type
+    /// compared the types' mangled names, a search of the systems cast each one.
+    template <class S> static std::size_t interfaceSlot() {
+        static const std::size_t slot = nextInterfaceSlot();
+        return slot;
+    }
+    static std::size_t nextInterfaceSlot();
     virtual ~EngineContext();
 
     EngineConfig config_;
@@ -124,7 +144,10 @@ class EngineContext {
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    /// The first system of each interface asked for (`interfaceSlot`), once found.
+    mutable std::vector<void*> systemsBySlot_;
+    /// Services by their interface's slot (`interfaceSlot`).
+    std::vector<std::shared_ptr<void>> services_;
     std::string activeScene_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;

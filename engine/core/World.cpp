@@ -51,6 +51,7 @@ World::~World() {
     live_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();
+    byType_.clear();
     roots_.clear();
 }
 
@@ -161,8 +162,17 @@ void World::onShown(Object& object) {
     }
 }
 
+const std::vector<Component*>& World::componentsOfType(const ComponentType* type) const {
+    static const std::vector<Component*> none;
+    const auto it = type ? byType_.find(type) : byType_.end();
+    return it == byType_.end() ? none : it->second;
+}
+
 void World::onComponentAdded(Component& component) {
     live_.push_back(&component);
+    if (component.type_) {
+        byType_[component.type_].push_back(&component);
+    }
     const FrameSteps steps = component.type_ ? component.type_->steps : FrameSteps{};
     if (steps.update) {
         updaters_.push_back(&component);
@@ -313,6 +323,9 @@ void World::processRemovals() {
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
     fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone),
                          fixedUpdaters_.end());
+    for (auto& [type, list] : byType_) {
+        list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    }
     std::unordered_map<const Object*, bool> doomedSet;
     for (Object* o : doomed) {
         doomedSet[o] = true;

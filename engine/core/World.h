@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -92,6 +93,10 @@ class World {
 
     /// Live components, in creation order (physics and other systems iterate these).
     const std::vector<Component*>& components() const { return live_; }
+    /// The live components of exactly one registered class (not its subclasses), in creation
+    /// order: systems that serve one class find its few components without walking them all.
+    /// Empty for a null type (components of unregistered classes are in no such list).
+    const std::vector<Component*>& componentsOfType(const ComponentType* type) const;
 
     /// While a build is under way, newly shown objects wait with their creation steps.
     void beginBuild() { ++building_; }
@@ -134,6 +139,7 @@ class World {
     // (the order the steps are called in).
     std::vector<Component*> updaters_;
     std::vector<Component*> fixedUpdaters_;
+    std::unordered_map<const ComponentType*, std::vector<Component*>> byType_;
     std::vector<Link<Component>> pendingStarts_;
     std::vector<Link<Object>> removals_;
     std::vector<DelayedRemoval> delayedRemovals_;

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 
@@ -10,9 +11,11 @@ namespace engine {
 
 Camera* Camera::main(World& world) {
     Camera* firstShown = nullptr;
-    for (Component* c : world.components()) {
-        auto* camera = dynamic_cast<Camera*>(c);
-        if (!camera || !camera->created() || !camera->object().activeInHierarchy() ||
+    // From the world's list of cameras: a cast of every live component cost more than the
+    // rest of the heads-up placing that asks for the camera every frame.
+    for (Component* c : world.componentsOfType(TypeRegistry::instance().find("Camera"))) {
+        auto* camera = static_cast<Camera*>(c);
+        if (!camera->created() || !camera->object().activeInHierarchy() ||
             camera->object().removalRequested()) {
             continue;
         }

@@ -44,6 +44,7 @@ Engine::~Engine() {
     // The world goes first: removal steps may still talk to the systems, the services and the
     // store, which the context would otherwise outlive.
     world_.reset();
+    systemsBySlot_.clear();
     systems_.clear();
     services_.clear();
 }

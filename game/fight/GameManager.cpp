@@ -263,12 +263,12 @@ void GameManager::activateEndGamePanel(const std::string& x, const std::string& 
     }
 }
 
-CharacterMovement* GameManager::playerMovement() const {
-    return player ? player->getComponent<CharacterMovement>() : nullptr;
+CharacterMovement* GameManager::playerMovement() {
+    return playerMovement_.of(player.get());
 }
 
-CharacterMovement* GameManager::aiMovement() const {
-    return ai ? ai->getComponent<CharacterMovement>() : nullptr;
+CharacterMovement* GameManager::aiMovement() {
+    return aiMovement_.of(ai.get());
 }
 
 void GameManager::reflect(engine::TypeBuilder<GameManager> t) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FirstComponent.h"
 #include "engine/core/Link.h"
 #include "engine/core/Reflection.h"
 
@@ -131,8 +132,9 @@ class GameManager : public engine::Component {
     void specialWith(CharacterMovement* fighter);
     void blockOnWith(CharacterMovement* fighter);
     void blockOffWith(CharacterMovement* fighter);
-    CharacterMovement* playerMovement() const;
-    CharacterMovement* aiMovement() const;
+    /// The fighters' movement components (looked up once per fighter).
+    CharacterMovement* playerMovement();
+    CharacterMovement* aiMovement();
 
     /// The clock text of a fight time: minutes, ":", seconds with two decimals, no leading
     /// zeros ("0:5.25", "1:15.50"), with the device's decimal separator ("0:5,25" with a
@@ -156,6 +158,9 @@ class GameManager : public engine::Component {
 
     /// The time the clock's label shows, in hundredths; -1 before the first.
     long long shownHundredths_ = -1;
+    /// The fighters' movement components, asked for every frame.
+    engine::FirstComponent<CharacterMovement> playerMovement_;
+    engine::FirstComponent<CharacterMovement> aiMovement_;
 };
 
 } // namespace game

@@ -35,19 +35,19 @@ engine::Object* childAt(engine::Object& root, const std::string& path) {
 }
 
 /// The screen rectangle a shown picture of the world is drawn in; empty when none is drawn.
-bool drawnRect(const engine::Camera& camera, engine::Object& object, engine::ScreenRect& out) {
-    auto* sprite = object.getComponent<engine::SpriteRenderer>();
-    if (!object.activeInHierarchy() || !sprite || !sprite->sprite) {
+bool drawnRect(const engine::Camera& camera, const engine::Screen& screen,
+               engine::SpriteRenderer* sprite, engine::ScreenRect& out) {
+    if (!sprite || !sprite->object().activeInHierarchy() || !sprite->sprite) {
         return false;
     }
     const engine::LocalBounds b = sprite->localBounds();
-    const engine::Placement place = object.placement();
+    const engine::Placement place = sprite->object().placement();
     float left = std::numeric_limits<float>::max(), top = left;
     float right = std::numeric_limits<float>::lowest(), bottom = right;
     for (engine::Vec2 corner : {engine::Vec2{b.left, b.bottom}, engine::Vec2{b.right, b.bottom},
                                 engine::Vec2{b.left, b.top}, engine::Vec2{b.right, b.top}}) {
         const engine::Vec2 world = place.apply(corner);
-        const engine::Vec2 px = camera.worldToScreen({world.x, world.y, 0.0f});
+        const engine::Vec2 px = camera.worldToScreen({world.x, world.y, 0.0f}, screen);
         left = std::min(left, px.x);
         right = std::max(right, px.x);
         top = std::min(top, px.y);
@@ -75,16 +75,27 @@ void OverlayPlacer::start() {
     });
 }
 
-std::vector<engine::ScreenRect> OverlayPlacer::heads() const {
+engine::SpriteRenderer* OverlayPlacer::headOf(Head& head, engine::Object& fighter) const {
+    if (head.fighter.get() != &fighter || !head.picture) {
+        engine::Object* found = childAt(fighter, headPath);
+        head.fighter = &fighter;
+        head.picture = found ? found->getComponent<engine::SpriteRenderer>() : nullptr;
+    }
+    return head.picture.get();
+}
+
+std::vector<engine::ScreenRect> OverlayPlacer::heads() {
     std::vector<engine::ScreenRect> found;
     const engine::Camera* camera = engine::Camera::main(world());
-    if (!camera || !camera->canProject(engine::screenOf(engine()))) {
+    const engine::Screen& screen = engine::screenOf(engine());
+    if (!camera || !camera->canProject(screen)) {
         return found;
     }
-    for (CharacterMovement* fighter : {HealthManager::Player.get(), HealthManager::Ai.get()}) {
-        engine::Object* head = fighter ? childAt(fighter->object(), headPath) : nullptr;
+    CharacterMovement* fighters[2] = {HealthManager::Player.get(), HealthManager::Ai.get()};
+    for (int i = 0; i < 2; ++i) {
         engine::ScreenRect r;
-        if (head && drawnRect(*camera, *head, r)) {
+        if (fighters[i] &&
+            drawnRect(*camera, screen, headOf(heads_[i], fighters[i]->object()), r)) {
             found.push_back({r.x - headMargin, r.y - headMargin, r.width + 2.0f * headMargin,
                              r.height + 2.0f * headMargin});
         }

@@ -21,6 +21,7 @@
 namespace engine {
 class Object;
 class Routine;
+class SpriteRenderer;
 } // namespace engine
 
 namespace game {
@@ -42,9 +43,18 @@ class OverlayPlacer : public engine::Component {
     static void reflect(engine::TypeBuilder<OverlayPlacer> t);
 
   private:
-    std::vector<engine::ScreenRect> heads() const;
+    /// A fighter's head picture, looked up by `headPath` once per fighter: walking the path
+    /// by name every frame was most of the placing.
+    struct Head {
+        engine::Link<engine::Object> fighter;
+        engine::Link<engine::SpriteRenderer> picture;
+    };
+
+    std::vector<engine::ScreenRect> heads();
+    engine::SpriteRenderer* headOf(Head& head, engine::Object& fighter) const;
 
     std::vector<int> chosen_; ///< the slot each overlay stands on, -1 before it is placed
+    Head heads_[2];           ///< the player's, the computer's
     std::shared_ptr<engine::Routine> routine_;
 };
 
