@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -69,7 +70,8 @@ float Placement::angle() const {
     return mirrored() ? std::atan2(-b, -a) : std::atan2(b, a);
 }
 
-Object::Object(std::string name) : name_(std::move(name)) {}
+Object::Object(std::string name)
+    : name_(std::move(name)), ownFrom_(transform_), own_(Placement::of(transform_)) {}
 
 Object::~Object() = default;
 
@@ -92,8 +94,18 @@ void Object::refreshActive(bool parentActive) {
     }
 }
 
+static_assert(sizeof(Transform) == 9 * sizeof(float), "a transform compares as its nine floats");
+
+const Placement& Object::ownPlacement() const {
+    if (std::memcmp(&ownFrom_, &transform_, sizeof(Transform)) != 0) {
+        ownFrom_ = transform_;
+        own_ = Placement::of(transform_);
+    }
+    return own_;
+}
+
 Placement Object::placement() const {
-    Placement own = Placement::of(transform_);
+    const Placement& own = ownPlacement();
     return parent_ ? parent_->placement().then(own) : own;
 }
 

@@ -74,6 +74,8 @@ class Object final : public Trackable {
 
     /// World placement through all ancestors.
     Placement placement() const;
+    /// The placement of the object's own transform alone (`Placement::of(transform())`).
+    const Placement& ownPlacement() const;
     Vec3 worldPosition() const;
     void setWorldPosition(Vec3 p);
     Vec3 worldScale() const;
@@ -153,6 +155,12 @@ class Object final : public Trackable {
     bool removalRequested_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
+    // The own placement, worked out again only when the transform is no longer the one it was
+    // worked out from (compared bit for bit, so it is exactly what working it out would give):
+    // placements are asked for many times a frame (hit boxes, heads, the camera), most of
+    // them of transforms that have not moved, and each costs a sine and a cosine.
+    mutable Transform ownFrom_;
+    mutable Placement own_;
     Object* parent_ = nullptr;
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

@@ -507,7 +507,7 @@ void PhysicsSystem::refreshCollider(Collider& c) {
     if (!owner || &owner->object() == &o) {
         placed = *frame;
     } else if (o.parent() == &owner->object()) {
-        placed = frame->then(Placement::of(o.transform()));
+        placed = frame->then(o.ownPlacement());
     } else {
         placed = o.placement();
     }

@@ -105,7 +105,8 @@ std::vector<engine::ScreenRect> OverlayPlacer::heads() {
 
 void OverlayPlacer::place() {
     chosen_.resize(overlays.size(), -1);
-    std::vector<engine::ScreenRect> taken = heads();
+    std::vector<engine::ScreenRect> taken;
+    bool headsTaken = false;
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         engine::Object* overlay = overlays[i].get();
         if (!overlay || !overlay->activeInHierarchy()) {
@@ -115,6 +116,12 @@ void OverlayPlacer::place() {
         auto* places = overlay->getComponent<OverlaySlots>();
         if (!rect || !places || places->slots.empty()) {
             continue;
+        }
+        // The heads are found only when something is shown to keep off them: most frames
+        // show no caption, banner or notice.
+        if (!headsTaken) {
+            taken = heads();
+            headsTaken = true;
         }
         const std::vector<engine::Vec2>& slots = places->slots;
         auto coverAt = [&](std::size_t slot) {
