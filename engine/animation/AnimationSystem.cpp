@@ -12,7 +12,7 @@ void AnimationSystem::afterUpdate(EngineContext& engine) {
     // The world keeps the animators in a list of their own: walking every live component to
     // find the few animators was a tenth of a fight frame.
     const std::vector<Component*>& animators =
-        engine.world().componentsOfType(TypeRegistry::instance().find("Animator"));
+        engine.world().componentsOfType(TypeRegistry::instance().typeOfClass<Animator>());
     // By index: an event may create objects, which appends to the list.
     for (std::size_t i = 0; i < animators.size(); ++i) {
         auto* animator = static_cast<Animator*>(animators[i]);

@@ -135,6 +135,18 @@ void Animator::setBool(const std::string& name, bool value) {
     }
 }
 
+void Animator::setFloat(int id, float value) {
+    if (id >= 0 && static_cast<std::size_t>(id) < values_.size()) {
+        values_[static_cast<std::size_t>(id)].number = value;
+    }
+}
+
+void Animator::setBool(int id, bool value) {
+    if (id >= 0 && static_cast<std::size_t>(id) < values_.size()) {
+        values_[static_cast<std::size_t>(id)].flag = value;
+    }
+}
+
 void Animator::setTrigger(const std::string& name) {
     const int i = parameterIndex(name, ParameterType::Trigger);
     if (i >= 0) {

@@ -28,6 +28,16 @@ class Animator : public Component {
 
     void setFloat(const std::string& name, float value);
     void setBool(const std::string& name, bool value);
+    /// A parameter's number for the setters below, for code that sets it every frame (a name
+    /// is looked up by comparing it with each parameter's); -1, logged once, when the
+    /// controller has no parameter of that name and type. It stays good for this animator:
+    /// its controller is read once.
+    int parameterId(const std::string& name, ParameterType type) {
+        return parameterIndex(name, type);
+    }
+    /// Sets a parameter by its number from `parameterId`; -1 sets nothing.
+    void setFloat(int id, float value);
+    void setBool(int id, bool value);
     /// Sets a trigger; it stays set until a transition that tests it is taken.
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);

@@ -68,6 +68,7 @@ ComponentType& TypeRegistry::addType(const std::string& name, std::type_index cp
         pendingByCppType_.erase(waiting->second.cppType);
         pending_.erase(waiting);
     }
+    ++registrations_;
     auto& slot = types_[name];
     // Registering twice (two engines in one test process) starts the description afresh.
     slot = std::make_unique<ComponentType>();
@@ -84,6 +85,7 @@ void TypeRegistry::addLater(const std::string& name, std::type_index cppType, Ma
         describe(addType(name, cppType, make));
         return;
     }
+    ++registrations_;
     pending_.insert_or_assign(name, Pending{cppType, make, describe});
     pendingByCppType_.insert_or_assign(cppType, name);
 }
@@ -119,7 +121,10 @@ const ComponentType* TypeRegistry::typeOf(const Component& c) const {
     if (c.type_) {
         return c.type_;
     }
-    const std::type_index cppType(typeid(c));
+    return findClass(typeid(c));
+}
+
+const ComponentType* TypeRegistry::findClass(std::type_index cppType) const {
     auto it = byCppType_.find(cppType);
     if (it != byCppType_.end()) {
         return it->second;

@@ -411,6 +411,18 @@ class TypeRegistry {
     const ComponentType* find(const std::string& name) const;
     /// The registered type of a component instance (set when the component is made by type).
     const ComponentType* typeOf(const Component& c) const;
+    /// The registered type of class T; null if T is not registered. Remembered until the
+    /// next registration, for the systems that ask for it every frame (a lookup by name or
+    /// by C++ type compares strings).
+    template <class T> const ComponentType* typeOfClass() const {
+        static const ComponentType* known = nullptr;
+        static unsigned long knownAt = 0;
+        if (knownAt != registrations_) {
+            known = findClass(typeid(T));
+            knownAt = registrations_;
+        }
+        return known;
+    }
     /// Makes a component of a registered type, or null for an unknown name.
     std::unique_ptr<Component> create(const std::string& name) const;
     /// Every registered type, sorted by name.
@@ -441,6 +453,11 @@ class TypeRegistry {
     const ComponentType* describePending(std::string name) const;
     void describeAllPending() const;
 
+    const ComponentType* findClass(std::type_index cppType) const;
+
+    /// Counts the registrations (from 1), so that what `typeOfClass` remembers is known
+    /// to be current.
+    mutable unsigned long registrations_ = 1;
     // Looking a type up may describe it, so the lookups stay const for their callers.
     mutable std::map<std::string, std::unique_ptr<ComponentType>> types_;
     mutable std::map<std::type_index, const ComponentType*> byCppType_;

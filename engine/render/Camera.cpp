@@ -13,7 +13,7 @@ Camera* Camera::main(World& world) {
     Camera* firstShown = nullptr;
     // From the world's list of cameras: a cast of every live component cost more than the
     // rest of the heads-up placing that asks for the camera every frame.
-    for (Component* c : world.componentsOfType(TypeRegistry::instance().find("Camera"))) {
+    for (Component* c : world.componentsOfType(TypeRegistry::instance().typeOfClass<Camera>())) {
         auto* camera = static_cast<Camera*>(c);
         if (!camera->created() || !camera->object().activeInHierarchy() ||
             camera->object().removalRequested()) {

@@ -14,7 +14,9 @@
 #include "game/fight/JoyStick.h"
 #include "game/shell/PrefKeys.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace game {
 namespace {
@@ -87,20 +89,20 @@ void CharacterMovement::update() {
         }
         lookUpEnemy();
     } else if (isAi() && running) {
-        setFloat("Walk", OnGround ? std::fabs(velocity().x) : 0.0f);
+        setEveryFrame(EveryFrame::Walk, OnGround ? std::fabs(velocity().x) : 0.0f);
         if (computerMoves == ComputerMoves::Decide) {
             AiMovement();
         } else {
             dummyMovement();
         }
-        setBool("Block", block);
+        setEveryFrame(EveryFrame::Block, block);
         lookUpEnemy();
     }
 
     // Paused or over: both fighters stand still, whichever side they are on.
     if (GameManager::gameEnd || GameManager::pause) {
         movementX = 0.0f;
-        setFloat("Walk", 0.0f);
+        setEveryFrame(EveryFrame::Walk, 0.0f);
         setVelocity({0.0f, 0.0f});
     }
 
@@ -150,10 +152,10 @@ engine::Rigidbody2D* CharacterMovement::getRigidBody() const {
 }
 
 void CharacterMovement::updateanims() {
-    setFloat("Walk", OnGround ? std::fabs(movementX) : 0.0f);
-    setBool("Jumping", Jump);
-    setBool("Jump", Jump);
-    setBool("Block", block);
+    setEveryFrame(EveryFrame::Walk, OnGround ? std::fabs(movementX) : 0.0f);
+    setEveryFrame(EveryFrame::Jumping, Jump);
+    setEveryFrame(EveryFrame::Jump, Jump);
+    setEveryFrame(EveryFrame::Block, block);
 }
 
 void CharacterMovement::MovementFunction() {
@@ -242,6 +244,35 @@ void CharacterMovement::setFloat(const char* name, float value) {
 void CharacterMovement::setBool(const char* name, bool value) {
     if (anim) {
         anim->setBool(name, value);
+    }
+}
+
+void CharacterMovement::setEveryFrame(EveryFrame which, float value) {
+    engine::Animator* animator = anim.get();
+    if (!animator) {
+        return;
+    }
+    if (animatorOfIds_.get() != animator) {
+        animatorOfIds_ = animator;
+        std::fill(std::begin(everyFrameIds_), std::end(everyFrameIds_), -2);
+    }
+    struct Parameter {
+        const char* name;
+        engine::ParameterType type;
+    };
+    static constexpr Parameter kParameters[] = {{"Walk", engine::ParameterType::Float},
+                                                {"Jumping", engine::ParameterType::Bool},
+                                                {"Jump", engine::ParameterType::Bool},
+                                                {"Block", engine::ParameterType::Bool}};
+    const auto index = static_cast<std::size_t>(which);
+    int& id = everyFrameIds_[index];
+    if (id == -2) {
+        id = animator->parameterId(kParameters[index].name, kParameters[index].type);
+    }
+    if (kParameters[index].type == engine::ParameterType::Float) {
+        animator->setFloat(id, value);
+    } else {
+        animator->setBool(id, value != 0.0f);
     }
 }
 

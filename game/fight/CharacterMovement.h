@@ -198,6 +198,10 @@ class CharacterMovement : public engine::Component {
     void setFloat(const char* name, float value);
     void setBool(const char* name, bool value);
     void setTrigger(const char* name);
+    /// The animator parameters set every frame, set by their numbers on the animator (a flag
+    /// as 0 or 1).
+    enum class EveryFrame { Walk, Jumping, Jump, Block };
+    void setEveryFrame(EveryFrame which, float value);
 
     // Combat helpers.
     void judgeWeapon(engine::Object& weaponObject);
@@ -226,6 +230,11 @@ class CharacterMovement : public engine::Component {
     /// What the computer's fighter shows a decision of difficulty `level`.
     TacticView tacticView(int level) const;
     void closeIn();
+
+    /// The numbers of the `EveryFrame` parameters on `animatorOfIds_`, each looked up when
+    /// first set (-2 before; -1 when the controller has none such).
+    engine::Link<engine::Animator> animatorOfIds_;
+    int everyFrameIds_[4] = {-2, -2, -2, -2};
 };
 
 } // namespace game

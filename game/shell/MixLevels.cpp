@@ -24,9 +24,18 @@ void MixLevels::apply() {
         return;
     }
     const PlayerOptions& options = options_.get(engine().store());
-    audio->setBusGain(kMusicBus, options.musicVolume);
-    audio->setBusGain(kEffectsBus, options.effectsVolume);
-    audio->setBusGain(kVoiceBus, options.voiceVolume);
+    // Handed over when they change: no one else sets the groups' volumes, and naming three
+    // groups every frame was a few per cent of a fight frame.
+    const Levels levels{options.musicVolume, options.effectsVolume, options.voiceVolume};
+    if (audio == appliedTo_ && levels.music == applied_.music &&
+        levels.effects == applied_.effects && levels.voice == applied_.voice) {
+        return;
+    }
+    audio->setBusGain(kMusicBus, levels.music);
+    audio->setBusGain(kEffectsBus, levels.effects);
+    audio->setBusGain(kVoiceBus, levels.voice);
+    appliedTo_ = audio;
+    applied_ = levels;
 }
 
 void MixLevels::reflect(engine::TypeBuilder<MixLevels> t) {
