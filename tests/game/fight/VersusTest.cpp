@@ -4,6 +4,8 @@
 // names the winner and leads to a rematch, new fighters or the menu; and a versus fight stores
 // nothing and reports nothing.
 #include "MatchWorld.h"
+#include "engine/core/Screen.h"
+#include "engine/core/ScreenLocator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/HeadlessGameServices.h"
 #include "engine/ui/Button.h"
@@ -122,6 +124,58 @@ TEST(VersusTest, TheSecondPlayersSpecialButtonFollowsTheirSpecial) {
     w.frames(240);
     EXPECT_EQ(rolls, 0);
     EXPECT_FLOAT_EQ(w.ai().object().worldPosition().x, x) << "nobody steered it";
+}
+
+TEST(VersusTest, TwoHandsOnTheTwoHalvesOfTheScreenPlayAtOnce) {
+    MatchWorld w;
+    // A left-handed player's option mirrors the one player's controls; in a versus fight each
+    // player has a half, so the halves stay where they are.
+    w.store().setInt("ControlsLeftHanded", 1);
+    openVersus(w, 3, 8);
+    game::CharacterMovement& one = w.player();
+    game::CharacterMovement& two = w.ai();
+    const float x1 = one.object().worldPosition().x;
+    const float x2 = two.object().worldPosition().x;
+    // Each thumb on its own stick, walking towards the other, both at once.
+    w.run("drag JoyStick 1.5 0\ndrag JoyStickTwo -1.5 0\nframes 25\n");
+    EXPECT_GT(one.object().worldPosition().x, x1 + 0.5f);
+    EXPECT_LT(two.object().worldPosition().x, x2 - 0.5f);
+    w.run("release JoyStick\nrelease JoyStickTwo\nframes 30\n");
+
+    // The right hand's attack while the left hand holds its block: each on its own fighter.
+    w.run("press BlockButton\nframes 2\ntap AttackButtonTwo\nframes 2\n");
+    EXPECT_TRUE(one.block);
+    EXPECT_FALSE(two.block);
+    EXPECT_LT(two.StartFistOrLeg, two.AttackFistOrLegTime) << "the right-hand fighter attacked";
+    EXPECT_GE(one.StartFistOrLeg, one.AttackFistOrLegTime);
+    w.run("release BlockButton\nframes 2\n");
+    EXPECT_FALSE(one.block);
+
+    // A push up on the right-hand stick jumps the right-hand fighter only.
+    bool upOne = false, upTwo = false;
+    w.run("drag JoyStickTwo 0 1.5\n");
+    for (int i = 0; i < 20; ++i) {
+        w.frames(1);
+        upOne = upOne || !one.OnGround;
+        upTwo = upTwo || !two.OnGround;
+    }
+    w.run("release JoyStickTwo\nframes 1\n");
+    EXPECT_TRUE(upTwo);
+    EXPECT_FALSE(upOne);
+
+    // The halves: the left-hand stick on the left, its mirror image on the right.
+    const auto centreX = [&](const char* name) {
+        engine::Vec2 centre, half;
+        w.e().service<engine::ScreenLocator>()->locate(*w.named(name), centre, half);
+        return centre.x / static_cast<float>(w.e().service<engine::Screen>()->width);
+    };
+    EXPECT_LT(centreX("JoyStick"), 0.2f);
+    EXPECT_GT(centreX("JoyStickTwo"), 0.8f);
+    for (const char* control : {"AttackButton", "BlockButton", "SpecialButton"}) {
+        EXPECT_LT(centreX(control), 0.5f) << control;
+        EXPECT_NEAR(centreX(control) + centreX((std::string(control) + "Two").c_str()), 1.0f, 0.01f)
+            << control << " is mirrored";
+    }
 }
 
 TEST(VersusTest, TheSameFighterOnBothSidesWearsAnotherColourOnTheRight) {
