@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/FightUi.h"
@@ -30,6 +31,9 @@ void VersusMatch::dressSecondFighter() {
     // can tell which is theirs.
     if (m.player && m.ai && m.player->name() == m.ai->name()) {
         tintTree(*m.ai, sameFighterTint);
+        if (m.aiPic) {
+            tintTree(*m.aiPic, sameFighterTint);
+        }
     }
 }
 
@@ -40,6 +44,14 @@ void VersusMatch::showEnd() {
         const std::size_t at = secondWon ? 1 : 0;
         if (at < winnerTexts.size()) {
             label->text = winnerTexts[at];
+        }
+    }
+    GameManager& m = *manager;
+    const engine::Link<engine::Object>& portrait = secondWon ? m.aiPic : m.playerPic;
+    if (auto* shown = portrait ? portrait->getComponent<engine::Image>() : nullptr) {
+        if (engine::Image* image = winnerPortrait.get()) {
+            image->sprite = shown->sprite;
+            image->color = shown->color;
         }
     }
     fightui::setShown(panel, true);
@@ -94,6 +106,7 @@ void VersusMatch::reflect(engine::TypeBuilder<VersusMatch> t) {
     t.field("manager", &VersusMatch::manager)
         .field("panel", &VersusMatch::panel)
         .field("winnerLabel", &VersusMatch::winnerLabel)
+        .field("winnerPortrait", &VersusMatch::winnerPortrait)
         .field("winnerTexts", &VersusMatch::winnerTexts)
         .field("loading", &VersusMatch::loading)
         .field("fightersScene", &VersusMatch::fightersScene)

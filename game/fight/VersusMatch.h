@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class Object;
 class Text;
 } // namespace engine
@@ -31,6 +32,8 @@ class VersusMatch : public engine::Component {
     /// The end panel (hidden until the fight is decided) and the words on it.
     engine::Link<engine::Object> panel;
     engine::Link<engine::Text> winnerLabel;
+    /// Shows the winner's portrait, as the fight's top bar shows it.
+    engine::Link<engine::Image> winnerPortrait;
     /// What the panel says when the left-hand player won, and when the right-hand one did.
     std::vector<std::string> winnerTexts;
     /// The loading notice shown as the panel's buttons leave.

@@ -49,14 +49,18 @@ void setPrefs(const fs::path& data, const std::vector<std::string>& prefs) {
     }
 }
 
-std::string fightScript(std::uint32_t seed, const fs::path& dump) {
-    return testing_support::fightScript(seed) + "dump " + dump.string() + "\n";
-}
-
 struct Fight {
     const char* name;
     std::vector<std::string> prefs;
+    const char* scene = "GameScene";
 };
+
+std::string fightScript(const Fight& fight, std::uint32_t seed, const fs::path& dump) {
+    const bool versus = std::string(fight.scene) == "VersusFight";
+    return (versus ? testing_support::versusFightScript(seed)
+                   : testing_support::fightScript(seed)) +
+           "dump " + dump.string() + "\n";
+}
 
 const std::vector<Fight>& fights() {
     static const std::vector<Fight> list = {
@@ -67,6 +71,11 @@ const std::vector<Fight>& fights() {
         {"free",
          {"ArcadeOrNormal string Normal", "FighterChoose int 3", "FighterOponent int 8",
           "Background int 2", "tutorial int 1", "SoundOFFON string OFF"}},
+        // Two players on one device, over a campaign under way: keys, pads and touch of both.
+        {"versus",
+         {"ArcadeOrNormal string Arcade", "FightNumber string FightTwo", "VersusFighterOne int 6",
+          "VersusFighterTwo int 6", "VersusArena int 9", "tutorial int 1", "SoundOFFON string OFF"},
+         "VersusFight"},
     };
     return list;
 }
@@ -79,9 +88,9 @@ TEST(ReplayPlaybackTest, ARecordedFightReplaysToTheSameEndDumpAndWatchingStoresN
             setPrefs(played.path(), fight.prefs);
             const fs::path script = played.path() / "fight.txt";
             const fs::path playedDump = played.path() / "played.json";
-            std::ofstream(script) << fightScript(seed, playedDump);
-            ASSERT_EQ(run("--headless --scene GameScene --seed " + std::to_string(seed) +
-                              " --script '" + script.string() + "'",
+            std::ofstream(script) << fightScript(fight, seed, playedDump);
+            ASSERT_EQ(run("--headless --scene " + std::string(fight.scene) + " --seed " +
+                              std::to_string(seed) + " --script '" + script.string() + "'",
                           played.path()),
                       0);
             const fs::path kept = played.path() / "replays" / "replay-1.bbreplay";
