@@ -56,7 +56,7 @@ void GameManager::start() {
 
     ArcadeOrNormal = prefs::get(store, keys::kArcadeOrNormal);
     winner = "none";
-    if (!MatchChoice::knownMode(store)) {
+    if (!versus && !MatchChoice::knownMode(store)) {
         // Only the menus write the mode; a scene opened straight from the command line (or a
         // store without the key) gets a free fight rather than an empty arena.
         engine::logWarning("GameScene: stored mode '" + ArcadeOrNormal +
