@@ -127,7 +127,8 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     game::AutoplayBot::enabled = cmd.autoplay;
     game::AutoplayBot::keepPlaying = cmd.autoplay;
     std::string error;
-    auto platform = engine::createPlatform(game, error);
+    const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
+    auto platform = engine::createPlatform(game, error, cmd.replay.empty() ? scene : "");
     if (!platform) {
         std::cerr << error << '\n';
         return 1;
@@ -143,7 +144,6 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         desk = installReplayDesk(game, readReplaySettings(config.assetDir),
                                  engine::defaultDataDir(cmd.dataDir), BB_VERSION, true);
     }
-    const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
     // Where the platform fetches files while the game runs, a start scene whose files have
     // not arrived loads in the first frame that finds them.
     if (scene.empty() || !game.loadFirstScene(scene, &error)) {

@@ -7,7 +7,9 @@
 // counts the shared objects the game has mapped when its first frame is shown.
 // `BM_FirstMenuFrameAgainstBareWindow` holds the launch against its floor, a bare SDL program
 // that opens the same window and presents once (bench/floor/bare_window.c), started in turn
-// with the game in every round: `ratio` is the median of the rounds' game / bare times.
+// with the game in every round: `ratio` is the median of the rounds' game / bare times (41
+// rounds, which of the two starts first alternating; `ratio_p25` and `ratio_p75` bound the
+// middle half of the rounds), `cpu_ratio` the same of their processor times.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -138,16 +141,24 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstMenuFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 /// Starts `exe` and waits for its first frame; seconds to it, or a negative number with
-/// `seen` holding what the program wrote instead. The program is ended afterwards.
-double secondsToFirstFrame(const char* exe, std::vector<std::string> args, std::string& seen) {
+/// `seen` holding what the program wrote instead, and in `cpu` the processor time it took.
+/// The program is ended afterwards.
+double secondsToFirstFrame(const char* exe, std::vector<std::string> args, std::string& seen,
+                           double& cpu) {
     int err = -1;
     const auto t0 = Clock::now();
     const pid_t pid = startProgram(exe, std::move(args), err);
     const bool shown = pid > 0 && waitForLine(err, "first frame shown", seen);
     const auto t1 = Clock::now();
+    cpu = 0.0;
     if (pid > 0) {
+        // Ended the moment its line is read: its processor time, every thread's (those that
+        // have ended too), is then that of its start.
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        rusage usage{};
+        wait4(pid, nullptr, 0, &usage);
+        const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+        cpu = shown ? seconds(usage.ru_utime) + seconds(usage.ru_stime) : 0.0;
     }
     close(err);
     return shown ? std::chrono::duration<double>(t1 - t0).count() : -1.0;
@@ -159,23 +170,32 @@ double median(std::vector<double> values) {
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+/// The value a share `q` of the values lie below (nearest rank).
+double quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values.empty()
+               ? 0.0
+               : values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+}
+
 void BM_FirstMenuFrameAgainstBareWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
-    std::vector<double> game, bare, ratios;
+    std::vector<double> game, bare, ratios, gameCpu, bareCpu, cpuRatios;
     bool gameFirst = false;
     for (auto _ : state) {
         std::string seen;
-        double g = 0.0, b = 0.0;
+        double g = 0.0, b = 0.0, gc = 0.0, bc = 0.0;
         // Which goes first alternates, so neither always meets a warmer machine.
         gameFirst = !gameFirst;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == gameFirst) {
-                g = secondsToFirstFrame(
-                    gameExecutable(), {"--scene", "FirstScene", "--data-dir", dataFolder()}, seen);
+                g = secondsToFirstFrame(gameExecutable(),
+                                        {"--scene", "FirstScene", "--data-dir", dataFolder()}, seen,
+                                        gc);
             } else {
-                b = secondsToFirstFrame(BB_BARE_WINDOW_EXE, {}, seen);
+                b = secondsToFirstFrame(BB_BARE_WINDOW_EXE, {}, seen, bc);
             }
         }
         if (g <= 0.0 || b <= 0.0) {
@@ -186,14 +206,25 @@ void BM_FirstMenuFrameAgainstBareWindow(benchmark::State& state) {
         game.push_back(g);
         bare.push_back(b);
         ratios.push_back(g / b);
+        gameCpu.push_back(gc);
+        bareCpu.push_back(bc);
+        cpuRatios.push_back(bc > 0.0 ? gc / bc : 0.0);
     }
     state.counters["game_ms"] = median(game) * 1000.0;
     state.counters["bare_ms"] = median(bare) * 1000.0;
     state.counters["ratio"] = median(ratios);
+    // The middle half of the rounds' ratios: how far one run's figure can be trusted.
+    state.counters["ratio_p25"] = quantile(ratios, 0.25);
+    state.counters["ratio_p75"] = quantile(ratios, 0.75);
+    // Processor time up to the first frame, which a busy machine stretches far less than the
+    // wall time: the game's own work against the bare window's.
+    state.counters["game_cpu_ms"] = median(gameCpu) * 1000.0;
+    state.counters["bare_cpu_ms"] = median(bareCpu) * 1000.0;
+    state.counters["cpu_ratio"] = median(cpuRatios);
 }
 BENCHMARK(BM_FirstMenuFrameAgainstBareWindow)
     ->UseManualTime()
-    ->Iterations(21)
+    ->Iterations(41)
     ->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessOneFrame(benchmark::State& state) {

@@ -6,7 +6,8 @@
 // - frame ms: the page's main thread inside the game's animation-frame call (the engine's
 //   frame and SDL's WebGL calls), median and 90th percentile;
 // - webgl ms: of that, the time inside WebGL calls (SDL's drawing as the browser takes it);
-// - game ms: the rest, the engine's own work and SDL's bookkeeping;
+// - game ms: the rest, the engine's own work and SDL's bookkeeping; its worst frame (the
+//   median over the repeats of each run's worst) and the first run's five worst frames;
 // - main busy: the main thread's whole task time per frame (the game, the page's style, layout
 //   and paint, the compositor's commit), from CDP Performance.getMetrics;
 // - cpu ms: processor time per frame of the page's renderer process and of the GPU process,
@@ -179,6 +180,11 @@ async function fight(throttle, scale) {
     webglMs: median(stats.frames.map((f) => f.glMs)),
     gameMs: median(game),
     gameP90: quantile(game, 0.9),
+    gameMax: Math.max(...game),
+    worst: stats.frames
+      .map((f, i) => ({ i, at: f.at - stats.frames[0].at, game: f.ms - f.glMs, gl: f.glMs }))
+      .sort((a, b) => b.game - a.game)
+      .slice(0, 5),
     mainBusy: ((m1.TaskDuration - m0.TaskDuration) * 1000) / n,
     scriptMs: ((m1.ScriptDuration - m0.ScriptDuration) * 1000) / n,
     paintMs: ((m1.LayoutDuration - m0.LayoutDuration + m1.RecalcStyleDuration - m0.RecalcStyleDuration) * 1000) / n,
@@ -204,6 +210,7 @@ for (const { throttle, scale } of settings) {
   }
   console.log(`${throttle}x CPU, device scale ${scale}: ${fmt(med('fps'))} fps (runs ${runs.map((x) => fmt(x.fps)).join(' ')}${runs.some((x) => x.ended) ? '; a fight ended early' : ''})`);
   console.log(`  frame ${fmt(med('frameMs'), 2)} ms (p90 ${fmt(med('frameP90'), 2)}) = game ${fmt(med('gameMs'), 2)} ms (p90 ${fmt(med('gameP90'), 2)}) + webgl ${fmt(med('webglMs'), 2)} ms`);
+  console.log(`  game part worst ${fmt(med('gameMax'), 2)} ms (runs ${runs.map((x) => fmt(x.gameMax, 2)).join(' ')}); worst frames of the first run: ${runs[0].worst.map((w) => `#${w.i} at ${fmt(w.at / 1000, 2)} s ${fmt(w.game, 1)} ms (+webgl ${fmt(w.gl, 1)})`).join(', ')}`);
   console.log(`  main thread busy ${fmt(med('mainBusy'), 2)} ms a frame (script ${fmt(med('scriptMs'), 2)}, style and layout ${fmt(med('paintMs'), 2)})`);
   console.log(`  processor a frame: renderer ${fmt(med('rendererCpu'), 2)} ms, gpu process ${fmt(med('gpuCpu'), 2)} ms`);
   const names = new Set(runs.flatMap((x) => Object.keys(x.calls)));

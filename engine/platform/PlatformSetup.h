@@ -29,7 +29,10 @@ void preparePlatformConfig(EngineConfig& config);
 
 /// Installs the engine's frame systems and the platform services for this run: headless
 /// stand-ins that record what was asked, or the real window and devices. Null with `error`
-/// set when the platform cannot start.
-std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error);
+/// set when the platform cannot start. `firstScene`, the scene to be loaded first if known:
+/// on the desktop its pictures are decoded on a second thread while the window opens, which
+/// mostly waits on the display server.
+std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error,
+                                         const std::string& firstScene = "");
 
 } // namespace engine

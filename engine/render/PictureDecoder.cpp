@@ -171,7 +171,8 @@ SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why) {
     return decodePicture(bytes.data(), bytes.size(), why);
 }
 
-PictureDecoding::PictureDecoding(std::filesystem::path file) : file_(std::move(file)) {}
+PictureDecoding::PictureDecoding(std::filesystem::path file, std::uint32_t opaqueFormat)
+    : file_(std::move(file)), opaqueFormat_(opaqueFormat) {}
 
 PictureDecoding::~PictureDecoding() {
     if (webp_) {
@@ -217,7 +218,12 @@ bool PictureDecoding::start() {
         done_ = true;
         return false;
     }
-    picture_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Without transparency every pixel comes out opaque, and the screen's XRGB layout holds
+    // the very bytes of ARGB: decoded straight into it, the picture needs no conversion.
+    opaque_ = !features.has_alpha;
+    const bool screens = opaque_ && opaqueFormat_ == SDL_PIXELFORMAT_RGB888;
+    picture_ = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, 32, screens ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (!picture_) {
         fail(std::string("cannot decode: ") + SDL_GetError());
         return false;
@@ -240,11 +246,26 @@ bool PictureDecoding::step(std::chrono::steady_clock::time_point deadline) {
         seconds_ += std::chrono::duration<double>(Clock::now() - began).count();
         return true;
     }
-    // About a band of 16 rows of a full-screen picture at the game's quality: small enough
-    // that the last piece runs little past the deadline.
-    constexpr std::size_t kPieceBytes = 2048;
+    // Each call of the decoder starts again the row of blocks the last one stopped inside, so
+    // the pieces are as large as the time left lets them be: half of what it would take at
+    // the rate seen so far, and at least about a band of 16 rows of a full-screen picture at
+    // the game's quality, so that the last piece runs little past the deadline. Without a
+    // deadline, all of it at once.
+    constexpr std::size_t kLeastPieceBytes = 2048;
     while (!done_) {
-        fed_ = std::min(bytes_.size(), fed_ + kPieceBytes);
+        std::size_t piece = bytes_.size();
+        if (deadline != Clock::time_point::max()) {
+            const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+            const double perByte =
+                fed_ > 0
+                    ? (seconds_ + std::chrono::duration<double>(Clock::now() - began).count()) /
+                          static_cast<double>(fed_)
+                    : 0.0;
+            piece = perByte > 0.0 && left > 0.0
+                        ? std::max(kLeastPieceBytes, static_cast<std::size_t>(left / perByte / 2.0))
+                        : kLeastPieceBytes;
+        }
+        fed_ = std::min(bytes_.size(), fed_ + piece);
         const VP8StatusCode status = WebPIUpdate(webp_, bytes_.data(), fed_);
         if (status == VP8_STATUS_OK) {
             done_ = true;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ SDL_Surface* loadPicture(const std::filesystem::path& file, std::string& why);
 /// decode in one go; a PNG is decoded whole in its first piece. The file is read in the first.
 class PictureDecoding {
   public:
-    explicit PictureDecoding(std::filesystem::path file);
+    /// `opaqueFormat`: the 32-bit layout for a WebP without transparency, decoded straight
+    /// into it (SDL_PIXELFORMAT_RGB888, the screen's, or the usual ARGB8888); any other picture
+    /// comes as `decodePicture` gives it.
+    explicit PictureDecoding(std::filesystem::path file, std::uint32_t opaqueFormat = 0);
     ~PictureDecoding();
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
@@ -38,9 +42,11 @@ class PictureDecoding {
     /// Decodes pieces until `deadline` has passed, at least one; true once the picture is
     /// whole or has failed (then `take` says which).
     bool step(std::chrono::steady_clock::time_point deadline);
-    /// The decoded picture as `decodePicture` gives it (the caller frees it), or null with
-    /// `why` set; once `step` has returned true.
+    /// The decoded picture (the caller frees it), or null with `why` set; once `step` has
+    /// returned true.
     SDL_Surface* take(std::string& why);
+    /// Whether the file says the picture has no transparency (every pixel opaque).
+    bool opaque() const { return opaque_; }
     /// Seconds spent in `step` so far.
     double seconds() const { return seconds_; }
 
@@ -51,6 +57,8 @@ class PictureDecoding {
     std::filesystem::path file_;
     std::vector<unsigned char> bytes_;
     std::size_t fed_ = 0;
+    std::uint32_t opaqueFormat_ = 0;
+    bool opaque_ = false;
     WebPIDecoder* webp_ = nullptr;
     SDL_Surface* picture_ = nullptr;
     std::string why_;

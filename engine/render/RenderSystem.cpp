@@ -5,6 +5,7 @@
 #include "engine/core/FileWrite.h"
 #include "engine/core/Screen.h"
 #include "engine/core/ScreenLocator.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawer.h"
@@ -60,8 +61,20 @@ TextureCache* RenderSystem::cacheFor(EngineContext& engine) {
         windowShown_ = false;
         windowCache_ =
             std::make_unique<TextureCache>(target->renderer(), engine.assets().root() / "fonts");
+        for (auto& [sprite, decoding] : adopted_) {
+            windowCache_->adopt(*sprite, std::move(decoding));
+        }
+        adopted_.clear();
     }
     return windowCache_.get();
+}
+
+void RenderSystem::adoptDecoded(const Sprite& sprite, std::unique_ptr<PictureDecoding> decoding) {
+    if (windowCache_) {
+        windowCache_->adopt(sprite, std::move(decoding));
+    } else {
+        adopted_.emplace_back(&sprite, std::move(decoding));
+    }
 }
 
 void RenderSystem::draw(EngineContext& engine) {

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -39,6 +40,7 @@ namespace engine {
 
 class TextureCache;
 class RenderTarget;
+class PictureDecoding;
 struct Sprite;
 
 class RenderSystem : public EngineSystem {
@@ -64,6 +66,10 @@ class RenderSystem : public EngineSystem {
     /// Whether a frame has been drawn into the platform's render target: until then the
     /// window has nothing worth presenting.
     bool windowShown() const { return windowShown_; }
+
+    /// Pictures decoded before the window's cache was made (the desktop's start decodes the
+    /// first scene's while the window opens): the cache takes them up when it is made.
+    void adoptDecoded(const Sprite& sprite, std::unique_ptr<PictureDecoding> decoding);
 
     /// Drops every texture (the platform does this before its renderer goes).
     void dropTextures();
@@ -97,6 +103,7 @@ class RenderSystem : public EngineSystem {
     void closeCanvas();
 
     std::unique_ptr<TextureCache> windowCache_;
+    std::vector<std::pair<const Sprite*, std::unique_ptr<PictureDecoding>>> adopted_;
     DrawList windowList_;
     /// Pictures to decode in spare time, in order: the running scene's hidden ones, then
     /// those of the scenes it names, then every other scene's; each scene's choices last.

@@ -68,7 +68,7 @@ class FileWalk {
         }
     }
 
-    void visit(const nlohmann::json& v, bool inList) {
+    void visit(const nlohmann::json& v, bool inList, bool hidden = false) {
         if (v.is_string()) {
             const std::string& text = v.get_ref<const std::string&>();
             const Sprite* sprite = assets_.sprite(text);
@@ -76,6 +76,9 @@ class FileWalk {
                 addOnce(sprite, seenChoices_, choices_);
             } else {
                 addOnce(sprite, seen_, plan_.pictures);
+                if (!hidden) {
+                    addOnce(sprite, seenShown_, plan_.shown);
+                }
             }
             addNextScene(text);
         } else if (v.is_array()) {
@@ -84,11 +87,14 @@ class FileWalk {
             const bool strings = std::any_of(v.begin(), v.end(),
                                              [](const nlohmann::json& e) { return e.is_string(); });
             for (const auto& e : v) {
-                visit(e, inList || strings);
+                visit(e, inList || strings, hidden);
             }
         } else if (v.is_object()) {
+            // An object written hidden hides everything under it.
+            const auto active = v.find("active");
+            const bool off = hidden || (active != v.end() && active->is_boolean() && !*active);
             for (const auto& [key, e] : v.items()) {
-                visit(e, inList);
+                visit(e, inList, off);
             }
         }
     }
@@ -117,6 +123,7 @@ class FileWalk {
     const std::string& scene_;
     std::set<std::string> scenes_;
     std::set<const Sprite*> seen_;
+    std::set<const Sprite*> seenShown_;
     std::set<const Sprite*> seenChoices_;
     std::vector<const Sprite*> choices_;
     ScenePlan plan_;

@@ -34,6 +34,9 @@ ScenePictures scenePictures(const World& world);
 struct ScenePlan {
     /// Pictures the scene's file names outside lists, each once, in file order.
     std::vector<const Sprite*> pictures;
+    /// Of those, the ones not under an object the file writes hidden: what the scene shows
+    /// when it starts.
+    std::vector<const Sprite*> shown;
     /// Pictures in its lists of names (the choices it picks from), each once.
     std::vector<const Sprite*> choices;
     /// Other scenes the file names, each once: its "nextScenes" list in order (likeliest

@@ -149,7 +149,7 @@ bool TextureCache::prepareUntil(const Sprite& sprite,
     }
     auto& decoding = decoding_[&sprite];
     if (!decoding) {
-        decoding = std::make_unique<PictureDecoding>(sprite.file);
+        decoding = std::make_unique<PictureDecoding>(sprite.file, opaqueFormat());
     }
     if (!decoding->step(deadline)) {
         return false;
@@ -158,6 +158,12 @@ bool TextureCache::prepareUntil(const Sprite& sprite,
     decoding_.erase(&sprite);
     finishDecode(sprite, *done).lastUse = frame_;
     return true;
+}
+
+void TextureCache::adopt(const Sprite& sprite, std::unique_ptr<PictureDecoding> decoding) {
+    if (decoding && !pictures_.count(&sprite)) {
+        decoding_[&sprite] = std::move(decoding);
+    }
 }
 
 TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
@@ -171,7 +177,7 @@ TextureCache::Picture& TextureCache::decode(const Sprite& sprite) {
         decoding = std::move(it->second);
         decoding_.erase(it);
     } else {
-        decoding = std::make_unique<PictureDecoding>(sprite.file);
+        decoding = std::make_unique<PictureDecoding>(sprite.file, opaqueFormat());
     }
     decoding->step(std::chrono::steady_clock::time_point::max());
     return finishDecode(sprite, *decoding);
@@ -185,7 +191,7 @@ TextureCache::Picture& TextureCache::finishDecode(const Sprite& sprite, PictureD
     std::string why;
     SDL_Surface* argb = decoding.take(why);
     if (argb) {
-        picture.opaque = everyPixelOpaque(*argb);
+        picture.opaque = decoding.opaque() || everyPixelOpaque(*argb);
         picture.texture = textureFrom(argb, picture.opaque, why);
     }
     if (!picture.texture) {
@@ -214,9 +220,15 @@ TextureCache::Picture& TextureCache::finishDecode(const Sprite& sprite, PictureD
     return pictures_[&sprite] = picture;
 }
 
+std::uint32_t TextureCache::opaqueFormat() const {
+    // Opaque pictures are kept in the screen's format where copies are made (textureFrom).
+    return sizedCopies_ ? screenFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
 SDL_Texture* TextureCache::textureFrom(SDL_Surface* argb, bool opaque, std::string& why) {
     SDL_Texture* texture = nullptr;
-    if (opaque && sizedCopies_ && screenFormat_ != SDL_PIXELFORMAT_ARGB8888) {
+    if (opaque && sizedCopies_ && screenFormat_ != SDL_PIXELFORMAT_ARGB8888 &&
+        argb->format->format != screenFormat_) {
         // In the screen's own format an upright copy of it is a plain copy of rows.
         if (SDL_Surface* own = SDL_ConvertSurfaceFormat(argb, screenFormat_, 0)) {
             texture = streamingTexture(own);

@@ -82,6 +82,9 @@ class TextureCache {
     /// one piece; the others are decoded whole in the first.
     bool prepareUntil(const Sprite& sprite, std::chrono::steady_clock::time_point deadline);
     static bool decodesInPieces(const Sprite& sprite);
+    /// Takes a decoding of the picture begun or done elsewhere (another thread, before this
+    /// cache was made): the picture is taken up from it instead of decoded again.
+    void adopt(const Sprite& sprite, std::unique_ptr<PictureDecoding> decoding);
     /// While on, `texture` returns null for a picture that is not decoded yet and notes it
     /// (see `takeMissing`) instead of decoding it in the middle of writing a frame.
     void setDeferDecoding(bool on) { deferDecoding_ = on; }
@@ -181,6 +184,8 @@ class TextureCache {
     /// Makes the texture of a picture whose decoding is done.
     Picture& finishDecode(const Sprite& sprite, PictureDecoding& decoding);
     SDL_Texture* textureFrom(SDL_Surface* argb, bool opaque, std::string& why);
+    /// The layout an opaque picture is best decoded into for this renderer.
+    std::uint32_t opaqueFormat() const;
     /// A texture holding the rendered text, written into a spare one of its size if there is.
     SDL_Texture* textTexture(SDL_Surface* argb);
     SDL_Texture* makeCopy(SDL_Texture* picture, bool opaque, int width, int height,

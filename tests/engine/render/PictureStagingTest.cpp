@@ -122,6 +122,11 @@ TEST_F(PictureStagingTest, AScenesPicturesAreFoundShownHiddenAndFromItsFile) {
               (std::vector<const engine::Sprite*>{&sprite("portraitA"), &sprite("portraitB")}));
     EXPECT_EQ(plan.nextScenes, (std::vector<std::string>{"Menu"}));
     EXPECT_TRUE(engine::readScenePlan(game_->assets(), "Nowhere").pictures.empty());
+    // From the file alone, what a scene shows at its start is what the built scene shows.
+    const engine::ScenePlan menu = engine::readScenePlan(game_->assets(), "Menu");
+    EXPECT_EQ(menu.pictures, (std::vector<const engine::Sprite*>{&sprite("menu"), &sprite("button"),
+                                                                 &sprite("panel")}));
+    EXPECT_EQ(menu.shown, found.shown);
 }
 
 TEST_F(PictureStagingTest, PicturesAreDecodedAtLoadAndKeptForTheNextScene) {
