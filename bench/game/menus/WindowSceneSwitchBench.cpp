@@ -10,9 +10,11 @@
 // longest of the switch frame and the frames after it up to the new scene's third drawn frame
 // (a frame whose pictures are still being decoded is held: not drawn, the window showing the
 // last frame); first_ms is that figure for the engine's first visit of the scene, when none of
-// its pictures has been seen yet, and held_frames the frames held on that visit. A frame of
-// 60 Hz has 16.7 ms: anything past 25 ms is a visible stall.
+// its pictures has been seen yet, and held_frames the frames held on that visit; decodes and
+// redecodes count the pictures decoded over all the visits and those decoded a second time. A frame
+// of 60 Hz has 16.7 ms: anything past 25 ms is a visible stall.
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/Store.h"
 #include "support/WindowGame.h"
 
@@ -100,6 +102,13 @@ void BM_WindowSceneSwitch(benchmark::State& state, const std::string& scene) {
     }
     state.counters["first_ms"] = first;
     state.counters["held_frames"] = static_cast<double>(firstHeld);
+    // Pictures decoded again after the budget let them go: each is a held frame or a longer
+    // spare time on a repeated visit.
+    const auto* render = game.engine->system<engine::RenderSystem>();
+    if (const engine::TextureCache* cache = render ? render->windowCache() : nullptr) {
+        state.counters["redecodes"] = static_cast<double>(cache->redecodes());
+        state.counters["decodes"] = static_cast<double>(cache->decodes());
+    }
 }
 
 /// Every scene of the built asset folder gets its benchmark.
