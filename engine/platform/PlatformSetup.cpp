@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -51,19 +52,26 @@ class FirstPictures {
                                                    sprite->file, SDL_PIXELFORMAT_RGB888));
             }
         }
-        if (!pictures_.empty()) {
+        if (pictures_.empty()) {
+            return;
+        }
+        try {
             worker_ = std::thread([this] {
                 for (auto& picture : pictures_) {
                     picture.second->step(std::chrono::steady_clock::time_point::max());
                 }
             });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first frame decodes them, as it would without.
         }
     }
     ~FirstPictures() {
-        if (!worker_.joinable()) {
+        if (pictures_.empty()) {
             return;
         }
-        worker_.join();
+        if (worker_.joinable()) {
+            worker_.join();
+        }
         auto* render = engine_.system<RenderSystem>();
         for (auto& [sprite, decoding] : pictures_) {
             render->adoptDecoded(*sprite, std::move(decoding));
