@@ -18,20 +18,28 @@ cd "$site"
 # What the service worker keeps: on install the page, the game and its first package (every
 # file of the site but the worker itself, the compressed copies and what is under assets/);
 # later the pictures and clips under assets/ that the game fetches while it runs. The film
-# (assets/video) plays from the network and is not kept; the page is kept as './' alone.
+# (assets/video) plays from the network and is not kept; the page is kept as './' alone. Each
+# file goes into the lists with a version of its own (a hash of its contents), so a new build's
+# worker takes every file that did not change over from the old cache instead of downloading it.
 mapfile -t files < <(find . -type f ! -name '*.gz' ! -name '*.br' ! -name 'sw.js' \
     ! -name '*.tmp' ! -path './assets/*' ! -name index.html -printf '%P\n' | LC_ALL=C sort)
 mapfile -t staged < <(find assets -type f ! -path 'assets/video/*' | LC_ALL=C sort)
-version="$(cat index.html "${files[@]}" "${staged[@]}" | sha256sum | cut -c1-16)"
+# One line per file, "<hash>  <path>", in the order of the lists.
+versions_of() {
+    [ $# -gt 0 ] || return 0
+    sha256sum -- "$@" | sed -e 's|^\([0-9a-f]\{16\}\)[0-9a-f]* [ *]\(.*\)$|\1 \2|'
+}
 list=""
-for f in "${files[@]}"; do
-    list+="'./$f', "
-done
-list+="'./'"
+while read -r hash f; do
+    list+="['./$f', '$hash'], "
+done < <(versions_of "${files[@]}")
+list+="['./', '$(versions_of index.html | cut -d' ' -f1)']"
 later=""
-for f in "${staged[@]}"; do
-    later+="'./$f',"
-done
+while read -r hash f; do
+    later+="['./$f','$hash'],"
+done < <(versions_of "${staged[@]}")
+# The build's version: of every file's, so any changed file makes a new one.
+version="$(printf '%s\n' "$list" "$later" | sha256sum | cut -c1-16)"
 sed -e "s|@BB_SITE_VERSION@|$version|" -e "s|/\*@BB_SITE_FILES@\*/|$list|" \
     -e "s|/\*@BB_STAGED_FILES@\*/|${later%,}|" "$here/../web/sw.js" >sw.js.tmp
 mv sw.js.tmp sw.js

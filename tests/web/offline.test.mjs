@@ -1,7 +1,8 @@
 // The installed game without a network: after a first visit the service worker holds every
 // file of the build (the page, the game and its first package at once, the files fetched while
 // the game runs once the menu is up), so a reload with the network cut still reaches the menu
-// and the rest; a new build's worker fills a cache of its own and removes the old one.
+// and the rest; a new build's worker fills a cache of its own, taking the files that did not
+// change over from the old one, and removes the old one.
 //
 //   node offline.test.mjs SITE_DIR    (prints "N passed, N failed"; exit code 1 on a failure)
 import fs from 'node:fs';
@@ -53,26 +54,48 @@ test('after a first visit the game reaches the menu and its later files with the
   }
 }, { fresh: true, allowed: ['introvideo', 'ERR_INTERNET_DISCONNECTED'] });
 
-test('a new build\'s service worker replaces the old cache', async ({ browser, page, site }) => {
+test('a new build\'s service worker replaces the old cache and downloads only the files that changed', async ({ context, page, site }) => {
   // A site of our own, so its worker can change as a new build's would, on one address.
   const copy = linkedCopy(site);
   const { server, url } = await serve(copy);
+  // What the workers fetch themselves (the page's requests they answer are not counted).
+  const fetchedByWorker = [];
+  context.on('request', (request) => {
+    if (request.serviceWorker()) fetchedByWorker.push(request.url().slice(url.length).split('?')[0]);
+  });
   try {
     await openGame(page, url);
     const first = await installed(page);
+    const filled = await page.waitForFunction(() => window.bbWorkerFilled, null, { timeout: 300000 }).then((h) => h.jsonValue());
+    if (filled.left !== 0) throw new Error(filled.left + ' files were not kept');
+    // The new build: a new version, and one picture the game fetches while it runs changed
+    // (its version in the list; the worker cannot tell the bytes apart).
     const worker = path.join(copy, 'sw.js');
     const text = fs.readFileSync(worker, 'utf8');
     const version = /const VERSION = '([^']+)'/.exec(text);
-    if (!version) throw new Error('the worker names no version');
+    const changed = /\['\.\/(assets\/art\/arenas\/[^']+)','([0-9a-f]+)'\]/.exec(text);
+    if (!version || !changed) throw new Error('the worker names no version, or no arena with one');
     for (const name of ['sw.js', 'sw.js.gz', 'sw.js.br']) fs.rmSync(path.join(copy, name), { force: true });
-    fs.writeFileSync(worker, text.replace(version[0], `const VERSION = '${version[1]}-next'`));
-    await page.reload();
-    const want = 'ballotbrawl-' + version[1] + '-next';
+    fs.writeFileSync(worker, text.replace(version[0], `const VERSION = '${version[1]}-next'`)
+      .replace(changed[0], `['./${changed[1]}','${changed[2]}0']`));
+    fetchedByWorker.length = 0;
+    // The menu, where the page asks the worker to fill its cache.
+    await reopenGame(page);
+    const next = version[1] + '-next';
+    const refilled = await page.waitForFunction((v) => window.bbWorkerFilled && window.bbWorkerFilled.version === v && window.bbWorkerFilled,
+      next, { timeout: 300000 }).then((h) => h.jsonValue());
+    if (refilled.left !== 0) throw new Error(refilled.left + ' files were not kept by the new worker');
+    // The old cache goes as the new worker takes over, which may end after its fill.
     const end = Date.now() + 120000;
     let names;
-    while (JSON.stringify(names = await page.evaluate(() => caches.keys())) !== JSON.stringify([want])) {
+    while (JSON.stringify(names = await page.evaluate(() => caches.keys())) !== JSON.stringify(['ballotbrawl-' + next])) {
       if (Date.now() > end) throw new Error('the caches are ' + JSON.stringify(names) + ' after ' + JSON.stringify(first.names));
       await page.waitForTimeout(250);
+    }
+    // Only the changed file came again (the worker's own script is the browser's business).
+    const again = fetchedByWorker.filter((f) => f !== 'sw.js');
+    if (JSON.stringify(again) !== JSON.stringify([changed[1]])) {
+      throw new Error('the new worker downloaded ' + again.length + ' files, not only ' + changed[1] + ': ' + again.slice(0, 8).join(', '));
     }
     // The new worker runs the page, from its own cache.
     await page.reload();
