@@ -78,7 +78,9 @@
   // The game's store lives in /data, a folder in memory, read from IndexedDB before the game
   // starts. Every commit of the store's database asks for a copy: the page compares each file
   // with what IndexedDB holds, in pages of storePageSize bytes, and adds one record with the
-  // pages that changed (a few kilobytes) in one transaction. The records are a log under
+  // pages that changed (a few kilobytes) in one transaction, which a worker of its own adds
+  // (web/store-writer.js: the page's thread would hear IndexedDB's answers only between the
+  // game's frames). The records are a log under
   // rising numbers: every storeBaseEvery records one holds every file whole (a base), and the
   // records before the base before it are deleted. Each file in a record carries the size and
   // a checksum of the whole file after it, so a record that does not add up is never read as
@@ -96,7 +98,7 @@
   // Without IndexedDB (private mode, storage blocked or switched off) the game runs on memory
   // and says so once, as it starts. A copy that fails (storage full) keeps a notice with
   // "Try again" up until a copy gets through; the game keeps running on what it has.
-  const store = { mounted: false, memory: false, working: false, again: false, failed: false, stopped: false, commits: 0, copies: 0, copyMs: 0, lastCopyMs: 0, lastWorkMs: 0, lastBytes: 0 };
+  const store = { mounted: false, memory: false, working: false, again: false, failed: false, stopped: false, commits: 0, copies: 0, copyMs: 0, lastCopyMs: 0, lastWorkMs: 0, lastSavedMs: 0, lastBytes: 0, uncopiedSince: 0 };
   const memoryText = 'Progress cannot be saved on this device (private mode or storage switched off); it lasts until this page closes.';
   const failedText = 'Progress could not be saved (is the storage full?); it is kept until this page closes.';
   const elsewhereText = 'The game is open in another tab or window.';
@@ -213,7 +215,86 @@
       notice(failedText, syncStore);
     }
   }
+  // ---- the writer: adds a record to IndexedDB, from a worker of its own where it can ----
+  // The page's main thread hears IndexedDB's answers only between the game's frames, a frame or
+  // two late on a slow phone; the worker (web/store-writer.js) commits and hears at once. Should
+  // the worker not run (no workers, its script not there) the page writes itself, as before.
+  const writer = { worker: null, pending: new Map(), next: 1, fault: null };
+  const clock = () => performance.timeOrigin + performance.now();
+  function startWriter() {
+    if (typeof Worker === 'undefined') return;
+    try {
+      writer.worker = new Worker('store-writer.js');
+    } catch (err) {
+      console.warn('store: no writer worker (' + err + '); the page writes itself');
+      return;
+    }
+    writer.worker.onmessage = (e) => {
+      const job = writer.pending.get(e.data.id);
+      if (!job) return;
+      writer.pending.delete(e.data.id);
+      // The worker could not open the store: the page writes this record and the rest itself.
+      if (e.data.closed) { stopWriter(e.data.error); writeOnPage(job); return; }
+      job.done(e.data.error ? { error: e.data.error, taken: e.data.taken } : { at: e.data.at });
+    };
+    writer.worker.onerror = (e) => {
+      if (e.preventDefault) e.preventDefault();
+      stopWriter(e.message || 'its script failed');
+    };
+  }
+  function stopWriter(why) {
+    if (!writer.worker) return;
+    console.warn('store: the writer worker stopped (' + why + '); the page writes itself');
+    writer.worker.terminate();
+    writer.worker = null;
+    const jobs = [...writer.pending.values()];
+    writer.pending.clear();
+    for (const job of jobs) writeOnPage(job);
+  }
+  // The same transaction as the worker's, on the page's own connection.
+  function writeOnPage(job) {
+    let tx = null;
+    try {
+      tx = copier.db.transaction('commits', 'readwrite', { durability: 'strict' });
+      const log = tx.objectStore('commits');
+      if (writer.fault === 'throw') throw new DOMException('the quota is full', 'QuotaExceededError');
+      log.add(job.record, job.key);
+      if (job.below) log.delete(IDBKeyRange.upperBound(job.below, true));
+      if (writer.fault === 'abort') tx.abort();
+      // Sent for committing now, not once the page's task is over.
+      else if (tx.commit) tx.commit();
+    } catch (err) {
+      try { if (tx) tx.abort(); } catch (e) { /* already over */ }
+      job.done({ error: err });
+      return;
+    }
+    tx.oncomplete = () => job.done({ at: clock() });
+    tx.onabort = () => job.done({ error: tx.error || 'the copy to IndexedDB was aborted', taken: !!(tx.error && tx.error.name === 'ConstraintError') });
+  }
+  /// Adds `record` under `key` (and, for a base, deletes the records under `below`) in one
+  /// transaction; `done({ at })` once committed, or `done({ error, taken })`.
+  function writeRecord(record, key, below, done) {
+    const job = { record, key, below, done };
+    if (!writer.worker) { writeOnPage(job); return; }
+    const id = writer.next++;
+    writer.pending.set(id, job);
+    const pages = [];
+    for (const f of Object.values(record.files)) if (f.pages) for (const page of Object.values(f.pages)) pages.push(page.buffer);
+    // The pages are copies made for the record, so they can go over without another copy; the
+    // page keeps no use for them (a record that fails is made again from the folder).
+    writer.worker.postMessage({ type: 'write', name: storeDbName, id, record, key, below }, pages);
+  }
+  // For the browser tests: makes every write fail as a full quota does ('throw' | 'abort'), or
+  // succeed again (null).
+  window.bbStoreFault = (fault) => {
+    writer.fault = fault;
+    if (writer.worker) writer.worker.postMessage({ type: 'fault', fault });
+  };
+
   function copyChanges(done) {
+    // The first commit this copy takes in (on the clock the writer answers on).
+    const committedAt = store.uncopiedSince || clock();
+    store.uncopiedSince = 0;
     const local = folderFiles();
     const base = copier.needBase || copier.sinceBase >= storeBaseEvery;
     const record = recordOf(local, copier.saved, base);
@@ -222,24 +303,23 @@
       return;
     }
     const key = copier.key + 1;
-    let tx = null;
-    try {
-      tx = copier.db.transaction('commits', 'readwrite', { durability: 'strict' });
-      const log = tx.objectStore('commits');
-      log.add(record, key);
-      // The base before this one stays, should this one ever not read.
-      if (base && copier.lastBase) log.delete(IDBKeyRange.upperBound(copier.lastBase, true));
-      // Sent for committing now, not once the page's task is over.
-      if (tx.commit) tx.commit();
-    } catch (err) {
-      try { if (tx) tx.abort(); } catch (e) { /* already over */ }
-      done(err);
-      return;
-    }
-    tx.oncomplete = () => {
+    // The base before this one stays, should this one ever not read.
+    const below = base && copier.lastBase ? copier.lastBase : 0;
+    const bytes = record.bytes;
+    writeRecord(record, key, below, (answer) => {
+      if (answer.taken) {
+        takenOver('a newer copy is in IndexedDB');
+        done(null);
+        return;
+      }
+      if (answer.error) {
+        done(answer.error);
+        return;
+      }
       copier.saved = local;
       copier.key = key;
-      store.lastBytes = record.bytes;
+      store.lastBytes = bytes;
+      store.lastSavedMs = answer.at - committedAt;
       if (base) {
         copier.lastBase = key;
         copier.sinceBase = 0;
@@ -248,15 +328,7 @@
         copier.sinceBase++;
       }
       done(null);
-    };
-    tx.onabort = () => {
-      if (tx.error && tx.error.name === 'ConstraintError') {
-        takenOver('a newer copy is in IndexedDB');
-        done(null);
-      } else {
-        done(tx.error || 'the copy to IndexedDB was aborted');
-      }
-    };
+    });
   }
   let idleWaiters = [];
   function syncStore() {
@@ -301,6 +373,7 @@
     // Called from inside SQLite's commit: the copy starts as soon as the game's frame has
     // returned, the commit with it, before the browser runs anything else.
     store.commits++;
+    if (!store.uncopiedSince) store.uncopiedSince = clock();
     if (syncQueued) return;
     syncQueued = true;
     queueMicrotask(() => { if (syncQueued) { syncQueued = false; syncStore(); } });
@@ -309,9 +382,11 @@
   window.bbStoreIdle = () => !store.working && !syncQueued && !store.again;
   // How many commits asked for a copy, how many copies ran and how long they took (ms: until
   // IndexedDB's answer reached the page, and the page's own work of the last one, its diff and
-  // its request), and the last one's bytes (for the measurements and the tests).
+  // its request), how long the last one took from the game's commit to IndexedDB's (savedMs),
+  // whether a worker writes, and the last one's bytes (for the measurements and the tests).
   window.bbStoreCopies = () => ({
-    commits: store.commits, copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs, lastWorkMs: store.lastWorkMs, lastBytes: store.lastBytes,
+    commits: store.commits, copies: store.copies, totalMs: store.copyMs, lastMs: store.lastCopyMs, lastWorkMs: store.lastWorkMs,
+    lastSavedMs: store.lastSavedMs, worker: !!writer.worker, lastBytes: store.lastBytes,
   });
 
   // ---- one tab writes: the lock, "Play here", the hand-over ----
@@ -515,6 +590,7 @@
         return;
       }
       copier.db = db;
+      startWriter();
       // Another tab's newer build may need the database for an upgrade: let it go, and
       // copies fail (and say so) from then on.
       db.onversionchange = () => db.close();

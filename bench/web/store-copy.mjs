@@ -2,12 +2,14 @@
 // committed set is copied from the game's memory to IndexedDB as one record of the pages that
 // changed. Flips the sound switch on the settings screen N times, one set each, waits for each
 // copy, and prints the time from the tap to the set being in IndexedDB, how long each copy
-// took from the commit to IndexedDB's answer (the page's own count), how many bytes it wrote,
+// took from the game's commit to IndexedDB's (the writer's clock), how long until the page heard
+// (the page's own count), how many bytes it wrote,
 // and what the saved log holds. `--cpu 4` runs the page at a quarter of the CPU (Chromium's
 // throttling); `--kills K` then kills the browser K times 50 ms (`--kill-after MS`) after a set
 // and counts the sets found after a restart.
 //
 //   node bench/web/store-copy.mjs [SITE_DIR] [N] [--cpu RATE] [--kills K] [--kill-after MS]
+//                                 [--page-writes 1]
 //                                              (after the browser tests' npm install)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -27,6 +29,8 @@ const flag = (name, fallback) => {
 const cpu = flag('--cpu', 1);
 const kills = flag('--kills', 0);
 const killAfter = flag('--kill-after', 50);
+// --page-writes 1: no writer worker, the page writes IndexedDB itself (as builds before it did).
+const pageWrites = flag('--page-writes', 0);
 const site = path.resolve(options[0] || 'build/web/site');
 const flips = Number(options[1] || 20);
 const { server, url } = await serve(site);
@@ -49,6 +53,7 @@ async function flipSound(page) {
 {
   const browser = await launchBrowser();
   const page = await (await browser.newContext(landscape)).newPage();
+  if (pageWrites) await page.addInitScript(() => { window.Worker = undefined; });
   await openGame(page, url + '?nosw=1');
   await throttle(page);
   await go(page, 'SettingsButton', 'Settings');
@@ -57,6 +62,7 @@ async function flipSound(page) {
   const waits = [];
   const copyMs = [];
   const workMs = [];
+  const savedMs = [];
   const bytes = [];
   for (let i = 0; i < flips; i++) {
     const started = Date.now();
@@ -68,13 +74,16 @@ async function flipSound(page) {
     if (after.copies === before.copies + 1) {
       copyMs.push(after.lastMs);
       workMs.push(after.lastWorkMs);
+      savedMs.push(after.lastSavedMs);
       bytes.push(after.lastBytes);
     }
   }
   const log = await savedLog(page);
   console.log(`${flips} sets at ${cpu}x CPU: from the tap to the set copied ${median(waits)} ms (median), ${Math.min(...waits)}-${Math.max(...waits)} ms`);
   const range = (xs) => `${median(xs).toFixed(1)} ms (median), ${Math.min(...xs).toFixed(1)}-${Math.max(...xs).toFixed(1)} ms`;
-  console.log(`  ${copyMs.length} single copies: the page's work from the commit to the request ${range(workMs)}; ` +
+  const writer = (await copies(page)).worker ? 'the writer worker' : 'the page itself';
+  console.log(`  ${copyMs.length} single copies, written by ${writer}: from the game's commit to IndexedDB's ${range(savedMs)}; ` +
+    `the page's work from the copy's start to the request ${range(workMs)}; ` +
     `IndexedDB's answer back in the page ${range(copyMs)}; ${median(bytes)} bytes of pages each (median)`);
   const bases = log.records.filter((r) => r.base).length;
   console.log(`  the log in IndexedDB: ${log.records.length} records (${bases} whole), keys ${log.keys[0]}-${log.keys[log.keys.length - 1]}`);

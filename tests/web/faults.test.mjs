@@ -97,21 +97,14 @@ for (const variant of failedCopies) {
   test('a copy to IndexedDB that fails (' + variant.name + ') offers "Try again", and the retry saves', async ({ page, url }) => {
     await openGame(page, url);
     await storeSettled(page);
-    await page.evaluate((fault) => {
-      const add = IDBObjectStore.prototype.add;
-      window.bbRestorePut = () => { IDBObjectStore.prototype.add = add; };
-      IDBObjectStore.prototype.add = function (...args) {
-        if (fault === 'throw') throw new DOMException('the quota is full', 'QuotaExceededError');
-        const request = add.apply(this, args);
-        this.transaction.abort();
-        return request;
-      };
-    }, variant.fault);
+    // The writer fails as a full quota makes IndexedDB fail: the add throws, or the
+    // transaction is aborted (in its worker, or on the page where no worker runs).
+    await page.evaluate((fault) => window.bbStoreFault(fault), variant.fault);
     const want = await flipSound(page);
     await page.waitForSelector('#notice-retry:not([hidden])', { timeout: 60000 });
     const text = await page.locator('#notice-text').textContent();
     if (!text.includes('could not be saved')) throw new Error('the notice says: ' + text);
-    await page.evaluate(() => window.bbRestorePut());
+    await page.evaluate(() => window.bbStoreFault(null));
     const retry = await page.locator('#notice-retry').boundingBox();
     await page.touchscreen.tap(retry.x + retry.width / 2, retry.y + retry.height / 2);
     await page.waitForSelector('#notice', { state: 'hidden', timeout: 60000 });
