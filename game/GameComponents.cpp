@@ -64,6 +64,7 @@
 #include "game/shell/BoundPrompt.h"
 #include "game/shell/DeviceGlyph.h"
 #include "game/shell/MixLevels.h"
+#include "game/shell/PrefKeys.h"
 
 namespace game {
 
@@ -140,6 +141,10 @@ void registerGameComponents() {
     engine::registerComponentDataPick("ShowcaseDirector", ShowcaseDirectorDataPick::pick);
     engine::registerComponentDataPick("ArcadeManager", ArcadeManagerDataPick::pick);
     engine::registerComponentDataPick("IntroScene", IntroSceneDataPick::pick);
+    // Every component that plays a clip plays it only with the sound switch on (missing reads
+    // as on), so with it off no scene is given a clip.
+    engine::setSceneClipsHeard(
+        [](const engine::Store& store) { return soundSetting(store) == keys::kOn; });
 }
 
 } // namespace game

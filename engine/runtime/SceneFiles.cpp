@@ -25,6 +25,11 @@ std::map<std::string, ComponentDataPick>& picks() {
     return all;
 }
 
+ClipsHeard& clipsHeard() {
+    static ClipsHeard rule;
+    return rule;
+}
+
 /// A data file's contents with its repeats expanded, a scene's built on its base scene; null
 /// when it cannot be read or parsed (the loaders report that when the file is used, so the
 /// plan says nothing). A template's "base" is a template, followed as a link.
@@ -47,7 +52,8 @@ json readData(const fs::path& file, const FileLimit& limit, const Assets& assets
 
 class FileFinder {
   public:
-    FileFinder(const Assets& assets, const Store& store) : assets_(assets), store_(store) {}
+    FileFinder(const Assets& assets, const Store& store)
+        : assets_(assets), store_(store), clips_(!clipsHeard() || clipsHeard()(store)) {}
 
     void walk(const json& v, const std::string& key = {}) {
         if (v.is_string()) {
@@ -124,7 +130,7 @@ class FileFinder {
         if (const Sprite* s = assets_.sprite(text)) {
             add(s->file);
         }
-        if (const AudioClip* c = assets_.clip(text)) {
+        if (const AudioClip* c = assets_.clip(text); c && clips_) {
             add(c->file);
         }
         if (text.size() > 1 && text[0] == '@') {
@@ -155,6 +161,8 @@ class FileFinder {
 
     const Assets& assets_;
     const Store& store_;
+    /// Whether clips count: none is played with the sound off.
+    const bool clips_;
     std::set<fs::path> templates_;
     std::set<fs::path> controllers_;
     std::set<fs::path> files_;
@@ -164,6 +172,10 @@ class FileFinder {
 
 void registerComponentDataPick(const std::string& type, ComponentDataPick pick) {
     picks()[type] = std::move(pick);
+}
+
+void setSceneClipsHeard(ClipsHeard heard) {
+    clipsHeard() = std::move(heard);
 }
 
 std::vector<fs::path> sceneFiles(const Assets& assets, const Store& store,

@@ -10,7 +10,8 @@
 //
 // Lists are often choices: a fight holds every fighter's portrait and shows two. A component
 // type whose lists are picked from by stored values registers a data pick, which cuts its data
-// to the entries that will show with the store as it stands; then only those count.
+// to the entries that will show with the store as it stands; then only those count. With the
+// sound switched off (the game says how it tells, `setSceneClipsHeard`) no clip counts.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +34,14 @@ using ComponentDataPick = std::function<nlohmann::json(const nlohmann::json& dat
 /// Registers the pick of a component type (by the name scene data uses); a second one for the
 /// same type replaces the first.
 void registerComponentDataPick(const std::string& type, ComponentDataPick pick);
+
+/// Says whether the game plays any clip with `store`'s values. A game whose sound is switched
+/// off plays none, and its scenes' plans then hold no clip, so a build that downloads its files
+/// while it runs fetches none. Every clip counts where none is set.
+using ClipsHeard = std::function<bool(const Store& store)>;
+
+/// Sets the rule for every plan from now on (an empty one: every clip counts).
+void setSceneClipsHeard(ClipsHeard heard);
 
 /// The picture and clip files the scene needs with `store`'s values, relative to the asset
 /// folder, each once, sorted. Empty for an unknown or unreadable scene.

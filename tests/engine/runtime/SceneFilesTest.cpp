@@ -1,7 +1,8 @@
 // The files a scene needs, from a small fixture library: pictures and clips named anywhere in
 // component data (lists too), templates followed once with what they link, Animators' controllers
 // followed to their picture swaps and sound events, a registered pick cutting a list to the
-// chosen entry, and nothing for a scene that does not exist; and the likely next scenes.
+// chosen entry, no clip where the game plays none, and nothing for a scene that does not exist;
+// and the likely next scenes.
 #include "engine/runtime/SceneFiles.h"
 
 #include "engine/core/Assets.h"
@@ -129,6 +130,24 @@ TEST_F(SceneFilesTest, ARegisteredPickCountsOnlyTheChosenEntries) {
         {"type": "Broken", "portraits": ["portraitA", "portraitB"]}]}]})");
     EXPECT_EQ(files("Odd"), (Files{"art/portraitA.png", "art/portraitB.png"}));
     EXPECT_EQ(log.count("the pick of Broken failed"), 1);
+}
+
+TEST_F(SceneFilesTest, WithNoClipHeardNoClipCountsAndPicturesStill) {
+    addTemplate("Axe", R"({"template": "Axe", "root": {"components": [
+        {"type": "SpriteRenderer", "sprite": "axe"}, {"type": "AudioSource", "clip": "swing"}]}})");
+    addScene("Loud", R"({"scene": "Loud", "objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "song"}]},
+        {"name": "Back", "components": [{"type": "Image", "sprite": "menu"}]},
+        {"name": "Spawner", "components": [{"type": "Spawner", "weapon": "@Axe"}]}]})");
+    engine::setSceneClipsHeard(
+        [](const engine::Store& store) { return store.getInt("sound") == 1; });
+    game_->store().setInt("sound", 1);
+    EXPECT_EQ(files("Loud"),
+              (Files{"art/axe.png", "art/menu.png", "sound/song.ogg", "sound/swing.ogg"}));
+    game_->store().setInt("sound", 0);
+    EXPECT_EQ(files("Loud"), (Files{"art/axe.png", "art/menu.png"}));
+    engine::setSceneClipsHeard(nullptr);
+    EXPECT_EQ(files("Loud").size(), 4u);
 }
 
 TEST_F(SceneFilesTest, NextScenesAreTheListedOnesInOrderThenTheOthersTheDataNamesEachOnce) {

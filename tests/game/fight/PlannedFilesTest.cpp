@@ -184,10 +184,11 @@ std::string joined(const std::set<std::string>& names) {
     return out;
 }
 
-/// The choices of a fight as the menus store them, with the sound on so the voice lines play.
-void storeChoices(AutoplayWorld& w, const FightChoice& c) {
+/// The choices of a fight as the menus store them, with the sound on (so the voice lines play)
+/// unless asked otherwise.
+void storeChoices(AutoplayWorld& w, const FightChoice& c, bool soundOn = true) {
     w.choose(c);
-    w.store().setString(game::keys::kSound.name, game::keys::kOn);
+    w.store().setString(game::keys::kSound.name, soundOn ? game::keys::kOn : game::keys::kOff);
 }
 
 /// The fighter folders and arenas a fight's plan draws on, by roster name and file.
@@ -231,17 +232,19 @@ std::string rosterName(int index) {
 struct FightCase {
     FightChoice choice;
     std::uint64_t seed;
+    bool soundOn = true;
 };
 
 class PlannedFightTest : public ::testing::TestWithParam<FightCase> {};
 
 TEST_P(PlannedFightTest, AWholeFightOnItsPlannedFilesReadsNothingMissing) {
     const FightChoice& c = GetParam().choice;
-    SCOPED_TRACE(autoplay_testing::describe(c));
+    const bool soundOn = GetParam().soundOn;
+    SCOPED_TRACE(autoplay_testing::describe(c) + (soundOn ? "" : ", sound off"));
     Plan plan;
     {
         AutoplayWorld planner;
-        storeChoices(planner, c);
+        storeChoices(planner, c, soundOn);
         plan = engine::sceneFiles(planner.e(), "GameScene");
     }
 
@@ -265,13 +268,21 @@ TEST_P(PlannedFightTest, AWholeFightOnItsPlannedFilesReadsNothingMissing) {
     EXPECT_EQ(parts.fighters, expected);
     EXPECT_EQ(parts.portraitOnly, portraits);
     EXPECT_EQ(parts.arenas.size(), 1u);
-    EXPECT_EQ(parts.voices, (std::set<std::string>{mine + "_lose.ogg", mine + "_open.ogg",
-                                                   mine + "_win.ogg", theirs + "_lose.ogg",
-                                                   theirs + "_open.ogg", theirs + "_win.ogg"}));
+    if (soundOn) {
+        EXPECT_EQ(parts.voices, (std::set<std::string>{mine + "_lose.ogg", mine + "_open.ogg",
+                                                       mine + "_win.ogg", theirs + "_lose.ogg",
+                                                       theirs + "_open.ogg", theirs + "_win.ogg"}));
+    } else {
+        // With the sound off nothing plays, so no clip is fetched: no music, effect or line.
+        const engine::Assets library(testing_support::builtAssets());
+        for (const fs::path& f : plan) {
+            EXPECT_EQ(library.clip(f.stem().string()), nullptr) << f << " is a clip";
+        }
+    }
 
     StagedRun run(plan, GetParam().seed);
     AutoplayWorld& w = run.world();
-    storeChoices(w, c);
+    storeChoices(w, c, soundOn);
     w.open();
     ASSERT_FALSE(HasFatalFailure());
     game::GameManager& m = w.manager();
@@ -288,7 +299,11 @@ TEST_P(PlannedFightTest, AWholeFightOnItsPlannedFilesReadsNothingMissing) {
     }
     EXPECT_EQ(run.missing(), std::set<std::string>{})
         << "read but not planned:" << joined(run.missing());
-    EXPECT_GT(run.clipsPlayed(), 6u) << "the voice lines and the music should have played";
+    if (soundOn) {
+        EXPECT_GT(run.clipsPlayed(), 6u) << "the voice lines and the music should have played";
+    } else {
+        EXPECT_EQ(run.clipsPlayed(), 0u) << "a clip played with the sound off";
+    }
     EXPECT_TRUE(w.errors().empty()) << "first error: " << w.errors().front();
 }
 
@@ -312,11 +327,12 @@ FightChoice freeFight() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fights, PlannedFightTest,
-                         ::testing::Values(FightCase{campaignFight(), 3},
-                                           FightCase{freeFight(), 5}),
+                         ::testing::Values(FightCase{campaignFight(), 3}, FightCase{freeFight(), 5},
+                                           FightCase{campaignFight(), 7, false}),
                          [](const ::testing::TestParamInfo<FightCase>& info) {
                              return std::string(info.param.choice.campaign ? "Campaign"
-                                                                           : "FreeFight");
+                                                                           : "FreeFight") +
+                                    (info.param.soundOn ? "" : "SoundOff");
                          });
 
 TEST(PlannedFightChoicesTest, StoredIndicesOutsideTheListsPlanTheFirstEntriesTheFightFallsBackTo) {
@@ -343,6 +359,8 @@ struct StoredState {
 const std::vector<StoredState>& storedStates() {
     static const std::vector<StoredState> states = {
         {"nothing stored", [](AutoplayWorld&) {}},
+        {"the sound off",
+         [](AutoplayWorld& w) { w.store().setString(game::keys::kSound.name, game::keys::kOff); }},
         {"a campaign under way", [](AutoplayWorld& w) { storeChoices(w, campaignFight()); }},
         {"a campaign won",
          [](AutoplayWorld& w) {
