@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Finishes the browser build's static folder: the home screen's icons, the
-# service worker stamped with this build's version and file list, and precompressed copies
+# service worker stamped with this build's version and file list, the page's script with the
+# sizes of the start's downloads, and precompressed copies
 # (gzip and brotli) of every file a server can send compressed.
 #
 #   scripts/web-finish-site.sh SITE_DIR ASSET_DIR
@@ -15,6 +16,10 @@ python3 "$here/web-icon.py" "$assets/icons/512x512/apps/ballotbrawl.png" 192 "$s
 cp "$assets/icons/512x512/apps/ballotbrawl.png" "$site/icons/icon-512.png"
 
 cd "$site"
+# The page's start bar counts the bytes of the game's script, code and first package.
+sed -e "s|@BB_JS_BYTES@|$(stat -c %s ballotbrawl.js)|" -e "s|@BB_WASM_BYTES@|$(stat -c %s ballotbrawl.wasm)|" \
+    -e "s|@BB_DATA_BYTES@|$(stat -c %s ballotbrawl.data)|" "$here/../web/shell.js" >shell.js.tmp
+if cmp -s shell.js.tmp shell.js; then rm shell.js.tmp; else mv shell.js.tmp shell.js; fi
 # What the service worker keeps: on install the page, the game and its first package (every
 # file of the site but the worker itself, the compressed copies and what is under assets/);
 # later the pictures and clips under assets/ that the game fetches while it runs. The film

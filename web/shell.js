@@ -655,16 +655,69 @@
   // reaches for the button. Its frames wait for the tap (Module.bbWeb.waitingForTap), which
   // the film and the sound need.
   let started = false;
-  function progress(done, total) {
-    $('progress-bar').style.width = (total ? Math.round((100 * done) / total) : 0) + '%';
+  // The bar counts every byte the start waits for: the game's script, its code and its first
+  // package, whose sizes the build writes in here (scripts/web-finish-site.sh). The downloads
+  // fill it to downloadShare; it is full only once the game is set up and "Tap to play" shows,
+  // as compiling the code and the game's set-up still take a moment after the last byte.
+  const startBytes = { js: Number('@BB_JS_BYTES@') || 0, wasm: Number('@BB_WASM_BYTES@') || 0, data: Number('@BB_DATA_BYTES@') || 0 };
+  const startLoaded = { js: 0, wasm: 0, data: 0 };
+  const downloadShare = 0.9;
+  function bar(fraction) {
+    $('progress-bar').style.width = Math.round(100 * Math.min(1, Math.max(0, fraction))) + '%';
+  }
+  function startProgress() {
+    let done = 0;
+    let total = 0;
+    for (const part of Object.keys(startBytes)) {
+      done += Math.min(startLoaded[part], startBytes[part]);
+      total += startBytes[part];
+    }
+    if (total) bar(downloadShare * (done / total));
+  }
+  // The package's download reports "(loaded/total)": its share, whatever bytes the browser counts.
+  function packageProgress(loaded, total) {
+    if (!startBytes.data) startBytes.data = total;
+    startLoaded.data = total ? (startBytes.data * loaded) / total : 0;
+    startProgress();
+  }
+  // The game's code, fetched here rather than by the game's script so that the bar counts its
+  // bytes as they arrive; it is still compiled while it streams in.
+  function instantiateWasm(imports, receive) {
+    startLoaded.js = startBytes.js; // the script that asks for the code has arrived
+    startProgress();
+    fetch('ballotbrawl.wasm', { credentials: 'same-origin' })
+      .then((response) => {
+        if (!response.ok) throw new Error('the game code: HTTP ' + response.status);
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          async pull(controller) {
+            const { done, value } = await reader.read();
+            if (done) {
+              controller.close();
+              return;
+            }
+            startLoaded.wasm += value.length;
+            startProgress();
+            controller.enqueue(value);
+          },
+          cancel: (why) => reader.cancel(why),
+        });
+        const code = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming
+          ? WebAssembly.instantiateStreaming(code, imports)
+          : code.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      })
+      .then((result) => receive(result.instance, result.module))
+      .catch(loadFailed);
+    return {}; // the exports come later, through `receive`
   }
   function ready() {
-    progress(1, 1);
     try {
       Module.callMain(gameArguments());
     } catch (e) {
       if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
     }
+    bar(1);
     $('status').textContent = '';
     $('play').hidden = false;
     window.bbReady = true;
@@ -768,9 +821,10 @@
     },
     preRun: [mountStore],
     onRuntimeInitialized: ready,
+    instantiateWasm,
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(+m[1], +m[2]);
+      if (m) packageProgress(+m[1], +m[2]);
       if (text) $('status').textContent = text.replace(/\s*\(.*\)$/, '') ;
     },
     monitorRunDependencies: () => {},

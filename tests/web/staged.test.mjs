@@ -2,10 +2,12 @@
 // is fetched from the site when a scene asks for it. The menu opens without any fighter, arena
 // or fight music; a fight's files arrive before the fight scene shows and nothing is downloaded
 // twice; a download cut off says so and its "Try again" gets the fight going; a slow download
-// shows a bar, the party choice's included. Each test has a browser profile of its own, so nothing comes from a cache.
+// shows a bar, the party choice's included; the start's bar counts the game's code too. Each test has a browser profile of its own, so nothing comes from a cache.
 //
 //   node staged.test.mjs SITE_DIR     (prints "N passed, N failed"; exit code 1 on a failure)
-import { go, object, open, openGame, runTests, settled, suite, tap, until } from './harness.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import { go, object, open, openGame, runTests, settled, suite, tap, tapToPlay, until } from './harness.mjs';
 
 const { tests, test } = suite();
 
@@ -168,6 +170,47 @@ test('on a slow link the party choice shows the game\'s loading bar until the fi
     (x) => x.scene !== 'FirstScene' || (object(x, '/Canvas/LoadingText').shown && object(x, '/Canvas/LoadingText/LoadBar/Frame').shown), 60000);
   if (d.scene !== 'FirstScene') throw new Error('the fighter choice came before any bar showed its download');
   await until(page, 'the fighter choice', (x) => x.scene === 'ChooseCampaignFighter', 300000);
+}, { fresh: true });
+
+test('the start\'s bar counts the game\'s code as well as its package, and is full only with "Tap to play"', async ({ page, url, site }) => {
+  // The code is held back until the package is in: the bar then stands at the share of the
+  // bytes that came, of the nine tenths the downloads fill.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route(/ballotbrawl\.wasm(\?.*)?$/, async (route) => {
+    await held;
+    await route.continue().catch(() => {});
+  });
+  // Every width the bar takes, with whether "Tap to play" showed by then.
+  await page.addInitScript(() => {
+    window.bbBarSteps = [];
+    addEventListener('DOMContentLoaded', () => {
+      const bar = document.getElementById('progress-bar');
+      new MutationObserver(() => window.bbBarSteps.push({ width: parseFloat(bar.style.width) || 0, play: !document.getElementById('play').hidden }))
+        .observe(bar, { attributes: true, attributeFilter: ['style'] });
+    });
+  });
+  const size = (f) => fs.statSync(path.join(site, f)).size;
+  const [js, wasm, data] = ['ballotbrawl.js', 'ballotbrawl.wasm', 'ballotbrawl.data'].map(size);
+  const withoutCode = 90 * (js + data) / (js + wasm + data);
+  await page.goto(url);
+  const width = () => page.evaluate(() => parseFloat(document.getElementById('progress-bar').style.width) || 0);
+  const end = Date.now() + 120000;
+  while ((await width()) < withoutCode - 1) {
+    if (Date.now() > end) throw new Error('the bar stands at ' + (await width()) + '% with the package in, not ' + withoutCode.toFixed(0) + '%');
+    await page.waitForTimeout(100);
+  }
+  await page.waitForTimeout(500);
+  const waiting = await width();
+  if (waiting > withoutCode + 1 || (await page.locator('#play').isVisible())) {
+    throw new Error('with the code still on its way the bar stands at ' + waiting + '% (the package is ' + withoutCode.toFixed(0) + '%)');
+  }
+  release();
+  await tapToPlay(page);
+  const steps = await page.evaluate(() => window.bbBarSteps);
+  const early = steps.find((x) => x.width >= 100 && !x.play);
+  if (early) throw new Error('the bar was full before "Tap to play" showed: ' + JSON.stringify(steps));
+  if (!steps.length || steps[steps.length - 1].width !== 100) throw new Error('the bar ended at ' + JSON.stringify(steps.slice(-3)));
 }, { fresh: true });
 
 await runTests(tests);
