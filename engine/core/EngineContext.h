@@ -32,6 +32,8 @@ struct SceneWait {
     /// A progress bar of the running scene showed the wait in this frame, so the platform
     /// need not show one of its own.
     bool shownInGame = false;
+    /// The same of the frame before: a notice that shows only where no other bar does reads it.
+    bool shownLastFrame = false;
 
     bool waiting() const { return !scene.empty(); }
 };

@@ -227,6 +227,7 @@ void Engine::drawHeldFrame() {
 
 void Engine::runOneFrame(float realSeconds, bool drawPictures) {
     ++time_.frameCount;
+    sceneWait_.shownLastFrame = sceneWait_.shownInGame;
     sceneWait_.shownInGame = false;
     if (sceneWait_.waiting()) {
         updateSceneWait(); // what this frame's progress bars show

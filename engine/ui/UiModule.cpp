@@ -17,6 +17,7 @@
 #include "engine/ui/UiScreenLocator.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayout.h"
+#include "engine/ui/WaitNotice.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ void registerUiComponents() {
     registry.define<Button>("Button");
     registry.define<Text>("Text");
     registry.define<LoadProgress>("LoadProgress");
+    registry.define<WaitNotice>("WaitNotice");
     registry.define<VerticalLayout>("VerticalLayout");
     registry.define<FocusScope>("FocusScope");
     registry.define<DevicePrompt>("DevicePrompt");

@@ -172,6 +172,22 @@ test('on a slow link the party choice shows the game\'s loading bar until the fi
   await until(page, 'the fighter choice', (x) => x.scene === 'ChooseCampaignFighter', 300000);
 }, { fresh: true });
 
+test('on a slow link a screen with no loading notice of its own shows the game\'s loading bar while the next one waits', async ({ page, url }) => {
+  // The settings screen's pictures are not in the first package, nor asked for ahead on the
+  // menu; they come slowly, as over a poor connection.
+  await page.route(/\/assets\/art\//, async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await route.continue().catch(() => {});
+  });
+  await openGame(page, url);
+  await settled(page);
+  await tap(page, 'SettingsButton');
+  const d = await until(page, 'the loading bar over the menu',
+    (x) => x.scene !== 'FirstScene' || (object(x, '/WaitNotice/Panel').shown && object(x, '/WaitNotice/Panel/LoadBar/Frame').shown), 60000);
+  if (d.scene !== 'FirstScene') throw new Error('the settings came before any bar showed their download');
+  await until(page, 'the settings', (x) => x.scene === 'Settings', 300000);
+}, { fresh: true });
+
 test('the start\'s bar counts the game\'s code as well as its package, and is full only with "Tap to play"', async ({ page, url, site }) => {
   // The code is held back until the package is in: the bar then stands at the share of the
   // bytes that came, of the nine tenths the downloads fill.
