@@ -36,6 +36,7 @@
 #include "game/menus/ArcadeManager.h"
 #include "game/menus/ArcadeManagerDataPick.h"
 #include "game/menus/CampaignFighterManager.h"
+#include "game/menus/CampaignFighterManagerDataPick.h"
 #include "game/menus/ChooseBackgroundManager.h"
 #include "game/menus/ChooseCharacter.h"
 #include "game/menus/ChooseOponent.h"
@@ -141,6 +142,8 @@ void registerGameComponents() {
     engine::registerComponentDataPick("ShowcaseDirector", ShowcaseDirectorDataPick::pick);
     engine::registerComponentDataPick("ArcadeManager", ArcadeManagerDataPick::pick);
     engine::registerComponentDataPick("IntroScene", IntroSceneDataPick::pick);
+    engine::registerComponentDataPick("CampaignFighterManager",
+                                      CampaignFighterManagerDataPick::pick);
     // Every component that plays a clip plays it only with the sound switch on (missing reads
     // as on), so with it off no scene is given a clip.
     engine::setSceneClipsHeard(

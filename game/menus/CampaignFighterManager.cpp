@@ -41,14 +41,16 @@ void CampaignFighterManager::start() {
 }
 
 void CampaignFighterManager::setupDemocraticButtons() {
-    setupButtons(democraticImages);
+    setupButtons(democraticImages, democraticFighters, democraticPreviews);
 }
 
 void CampaignFighterManager::setupRepublicanButtons() {
-    setupButtons(republicanImages);
+    setupButtons(republicanImages, republicanFighters, republicanPreviews);
 }
 
-void CampaignFighterManager::setupButtons(const std::vector<const engine::Sprite*>& images) {
+void CampaignFighterManager::setupButtons(const std::vector<const engine::Sprite*>& images,
+                                          const std::vector<engine::Link<engine::Object>>& previews,
+                                          const std::vector<const engine::Sprite*>& previewImages) {
     // A party smaller than the grid leaves its last buttons out: the roster says how many
     // fighters it has, so a ten-button grid shows nine for a party of nine.
     const std::size_t fighters =
@@ -61,6 +63,13 @@ void CampaignFighterManager::setupButtons(const std::vector<const engine::Sprite
     const std::size_t count = std::min({buttons.size(), images.size(), fighters});
     for (std::size_t i = 0; i < count; ++i) {
         setButtonPicture(buttons[i].get(), images[i]);
+    }
+    for (std::size_t i = 0; i < std::min(previews.size(), previewImages.size()); ++i) {
+        if (engine::Object* preview = previews[i].get()) {
+            if (auto* image = preview->getComponent<engine::Image>()) {
+                image->sprite = previewImages[i];
+            }
+        }
     }
     if (fighters > buttons.size()) {
         engine::logWarning("CampaignFighterManager: " + std::to_string(fighters) +
@@ -117,6 +126,8 @@ void CampaignFighterManager::reflect(engine::TypeBuilder<CampaignFighterManager>
         .field("democraticOrRepublican", &CampaignFighterManager::democraticOrRepublican)
         .field("democraticFighters", &CampaignFighterManager::democraticFighters)
         .field("republicanFighters", &CampaignFighterManager::republicanFighters)
+        .field("democraticPreviews", &CampaignFighterManager::democraticPreviews)
+        .field("republicanPreviews", &CampaignFighterManager::republicanPreviews)
         .field("pressedBtn", &CampaignFighterManager::pressedBtn)
         .method("onButtonClick", &CampaignFighterManager::onButtonClick)
         .method("playBtn", &CampaignFighterManager::playBtn)

@@ -34,6 +34,10 @@ class CampaignFighterManager : public engine::Component {
     /// Previews per position; hidden in the scene.
     std::vector<engine::Link<engine::Object>> democraticFighters;
     std::vector<engine::Link<engine::Object>> republicanFighters;
+    /// The previews' pictures per position, put on the stored party's previews at the start
+    /// (the scene's previews and buttons hold none, so the other party's are never fetched).
+    std::vector<const engine::Sprite*> democraticPreviews;
+    std::vector<const engine::Sprite*> republicanPreviews;
 
     void start() override;
 
@@ -52,8 +56,11 @@ class CampaignFighterManager : public engine::Component {
   private:
     void setupDemocraticButtons();
     void setupRepublicanButtons();
-    /// Puts the party's pictures on the buttons and hides the buttons past its fighters.
-    void setupButtons(const std::vector<const engine::Sprite*>& images);
+    /// Puts the party's pictures on the buttons and its previews, and hides the buttons past
+    /// its fighters.
+    void setupButtons(const std::vector<const engine::Sprite*>& images,
+                      const std::vector<engine::Link<engine::Object>>& previews,
+                      const std::vector<const engine::Sprite*>& previewImages);
     bool democratic() const;
 
     std::string democraticOrRepublican;

@@ -350,6 +350,20 @@ TEST(PlannedFightChoicesTest, StoredIndicesOutsideTheListsPlanTheFirstEntriesThe
                                                    first + "_win.ogg"}));
 }
 
+TEST(PlannedFighterChoiceTest, TheCampaignsFighterChoicePlansOnlyTheStoredPartysPictures) {
+    for (const char* party : {game::kDemocratic, game::kRepublican}) {
+        SCOPED_TRACE(party);
+        AutoplayWorld planner;
+        planner.store().setString(game::keys::kParty.name, party);
+        const PlanParts parts = partsOf(engine::sceneFiles(planner.e(), "ChooseCampaignFighter"));
+        std::set<std::string> fighters;
+        for (const game::RosterEntry* e : testing_support::shippedRoster().campaignList(party)) {
+            fighters.insert(e->name);
+        }
+        EXPECT_EQ(parts.fighters, fighters);
+    }
+}
+
 /// What the menus may have stored when a scene opens.
 struct StoredState {
     const char* name;
