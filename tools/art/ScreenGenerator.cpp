@@ -43,8 +43,15 @@ void ScreenGenerator::generate() {
     RewardGenerator(data_, out_).generate();
 }
 
-Canvas ScreenGenerator::backdrop(size_t arena, double darken) const {
-    Canvas c = ArenaGenerator(data_, out_).paint(arena, width_, height_);
+Canvas ScreenGenerator::wideBackdrop(size_t arena, double darken, double& left) const {
+    // The full-screen pictures are shown centred at their own shape: a phone from 16:9 to
+    // 21:9 sees as much of the sides as it is wide, a 16:9 one crops them. Figures and words
+    // stay in the middle 16:9, which every screen shows whole.
+    const int wide = height_ * 21 / 9;
+    left = (wide - width_) / 2.0;
+    Canvas c = ArenaGenerator(data_, out_).paint(arena, wide, height_);
+    // The arena leaves its stretch on the drawing; what comes after is drawn unstretched.
+    cairo_identity_matrix(c.cr());
     cairo_set_source_rgba(c.cr(), 0.03, 0.02, 0.1, darken);
     cairo_paint(c.cr());
     return c;
@@ -162,8 +169,10 @@ void ScreenGenerator::menu() {
 
 void ScreenGenerator::intro() {
     for (const auto& def : s_.at("intro")) {
-        Canvas c = backdrop(def.at("arena").get<size_t>(), 0.2);
+        double left = 0.0;
+        Canvas c = wideBackdrop(def.at("arena").get<size_t>(), 0.2, left);
         cairo_t* cr = c.cr();
+        cairo_translate(cr, left, 0.0);
         const auto& names = def.at("fighters");
         const double ground = height_ * 0.92;
         fighters(cr, names, ground, 118, true);
@@ -186,8 +195,10 @@ void ScreenGenerator::campaign() {
         const PartyColours& pc = data_.palette.party(party);
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& def = list.at(i);
-            Canvas c = backdrop(def.at("arena").get<size_t>(), 0.35);
+            double left = 0.0;
+            Canvas c = wideBackdrop(def.at("arena").get<size_t>(), 0.35, left);
             cairo_t* cr = c.cr();
+            cairo_translate(cr, left, 0.0);
             // Wash the scene in the party's colour, then line up three of its fighters.
             cairo_set_source_rgba(cr, pc.dark.r, pc.dark.g, pc.dark.b, 0.35);
             cairo_paint(cr);

@@ -24,7 +24,9 @@ class ScreenGenerator {
     void intro();
     void campaign();
     void tutorial();
-    Canvas backdrop(size_t arena, double darken) const;
+    /// A backdrop as wide as the widest screen the game fills (21:9), the arena stretched to
+    /// it; `left` is where the 16:9 middle begins, for the picture's own figures and words.
+    Canvas wideBackdrop(size_t arena, double darken, double& left) const;
     void fighters(cairo_t* cr, const nlohmann::json& names, double groundY, double scale,
                   bool facingEachOther) const;
 
