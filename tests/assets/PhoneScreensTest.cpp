@@ -171,9 +171,13 @@ class PhoneScreens : public ::testing::Test {
         for (const engine::UiElement& el : order) {
             const std::string path = el.object->path();
             if (isControl(*el.object) && !phone) {
+                // Partly off the screen, unless it is a tap anywhere on a full-screen picture.
                 const engine::ScreenRect& r = el.rect;
-                if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > float(screen.width) + 0.5f ||
-                    r.y + r.height > float(screen.height) + 0.5f) {
+                const float w = float(screen.width), h = float(screen.height);
+                const bool acrossX = r.x <= 0.5f && r.x + r.width >= w - 0.5f;
+                const bool acrossY = r.y <= 0.5f && r.y + r.height >= h - 0.5f;
+                if ((!acrossX && (r.x < -0.5f || r.x + r.width > w + 0.5f)) ||
+                    (!acrossY && (r.y < -0.5f || r.y + r.height > h + 0.5f))) {
                     out.lines.push_back(where + ": control " + path + " leaves the screen");
                 }
             } else if (isControl(*el.object)) {
@@ -296,7 +300,10 @@ class PhoneScreens : public ::testing::Test {
         std::vector<engine::Object*> parts;
         std::function<void(engine::Object&, bool)> walk = [&](engine::Object& o, bool inCanvas) {
             inCanvas = inCanvas || o.getComponent<engine::Canvas>() != nullptr;
-            if (inCanvas && !o.activeSelf() && holdsTextOrControl(o) && !filledInWhenShown(o)) {
+            if (!o.activeSelf() && filledInWhenShown(o)) {
+                return; // and what it holds: forced open, it would stand on a blank picture
+            }
+            if (inCanvas && !o.activeSelf() && holdsTextOrControl(o)) {
                 parts.push_back(&o);
             }
             for (std::size_t i = 0; i < o.childCount(); ++i) {
@@ -475,6 +482,10 @@ struct Shape {
     int width; ///< game pixels at 720 high
     const char* name;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 
 class PhoneShapes : public PhoneScreens, public ::testing::WithParamInterface<Shape> {};
 
