@@ -1,8 +1,8 @@
-// The fight above the thumbs: on 16:9 and 20:9 screens, right- and left-handed and at every
-// control size, no on-screen control covers a fighter at the spawn points, at the closest
-// gap the fighters can walk to and with both against the walls; the buttons keep at least
-// 30 pixels (4 mm on a 6.1" phone) between each other and stay on the screen. The controls are
-// drawn semi-transparent at rest and opaque while held, and fade out for keyboard play when
+// The fight above the thumbs: on 16:9, 19.5:9, 20:9 and 21:9 screens, right- and left-handed
+// and at every control size, no on-screen control covers a fighter or leaves the screen, at the
+// spawn points, at the closest gap the fighters can walk to and with both against the walls;
+// the buttons keep at least 30 pixels (4 mm on a 6.1" phone) between each other. The controls
+// are drawn semi-transparent at rest and opaque while held, and fade out for keyboard play when
 // the player asks for it. Set BB_LAYOUT_SHOTS to a folder to keep a picture of every case.
 #include "game/fight/ControlLayout.h"
 
@@ -63,8 +63,12 @@ class FightLayout : public ::testing::Test {
             ASSERT_TRUE(body.centre().x > 0.0f && body.centre().x < float(screen.width))
                 << fighter->name() << " is off the screen " << where;
             for (const char* control : kControls) {
-                EXPECT_FALSE(MatchWorld::overlap(body, controlRect(w, control)))
+                const engine::ScreenRect r = controlRect(w, control);
+                EXPECT_FALSE(MatchWorld::overlap(body, r))
                     << control << " covers " << fighter->name() << " " << where;
+                EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= float(screen.width) &&
+                            r.y + r.height <= float(screen.height))
+                    << control << " leaves the screen " << where;
             }
         }
         std::string file = where + ".png";
@@ -73,8 +77,9 @@ class FightLayout : public ::testing::Test {
     }
 };
 
-TEST_F(FightLayout, NoControlCoversAFighterOnEitherScreenShapeHandOrSize) {
-    for (Shape shape : {Shape{1280, 720, "16x9"}, Shape{1600, 720, "20x9"}}) {
+TEST_F(FightLayout, NoControlCoversAFighterOrLeavesTheScreenOnAnyShapeHandOrSize) {
+    for (Shape shape : {Shape{1280, 720, "16x9"}, Shape{1560, 720, "19.5x9"},
+                        Shape{1600, 720, "20x9"}, Shape{1680, 720, "21x9"}}) {
         for (bool leftHanded : {false, true}) {
             for (int size = 0; size < game::PlayerOptions::kSizeSteps; ++size) {
                 MatchWorld w;
