@@ -35,7 +35,8 @@ void UiGenerator::generate() {
     glyphs();
     for (const auto& [party, value] : ui_.at("parties").items()) {
         if (value.is_object()) {
-            partyEmblem(party);
+            partyEmblem(party, true);
+            partyEmblem(party, false);
         }
     }
     ladder();
@@ -284,7 +285,7 @@ void UiGenerator::switches() {
     }
 }
 
-void UiGenerator::partyEmblem(const std::string& party) {
+void UiGenerator::partyEmblem(const std::string& party, bool titled) {
     const auto& def = ui_.at("parties");
     const int size = def.at("size").get<int>();
     const PartyColours& pc = data_.palette.party(party);
@@ -311,9 +312,15 @@ void UiGenerator::partyEmblem(const std::string& party) {
     }
     ink.fill(cr, kWhite);
     ui::ribbon(cr, ink, size * 0.14, size * 0.86, size * 0.8, size * 0.14, pc.dark);
-    ink.scaled(0.7).text(cr, def.at(party).at("title").get<std::string>(), size * 0.085, cx,
-                         size * 0.83, kWhite, kWhite, size * 0.68, 0.8);
-    out_.write(c, kFolder, "party_" + party);
+    // The party's name on the ribbon is readable only where the emblem is shown big (the party
+    // choice); the badge beside a fighter or on the map, a fifth of that size, keeps the ribbon
+    // and leaves out words too small to read.
+    if (titled) {
+        const double titleHeight = def.at("titleHeight").get<double>();
+        ink.scaled(0.7).text(cr, def.at(party).at("title").get<std::string>(), size * titleHeight,
+                             cx, size * 0.83, kWhite, kWhite, size * 0.68, 0.8);
+    }
+    out_.write(c, kFolder, "party_" + party + (titled ? "" : "_badge"));
 }
 
 void UiGenerator::ladder() {

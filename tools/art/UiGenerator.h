@@ -28,7 +28,8 @@ class UiGenerator {
     void switches();
     /// The key cap and the pad button the prompts show for the device in hand.
     void glyphs();
-    void partyEmblem(const std::string& party);
+    /// The party's emblem, with its name on the ribbon or (a badge) without.
+    void partyEmblem(const std::string& party, bool titled);
     void ladder();
 
     const ArtData& data_;

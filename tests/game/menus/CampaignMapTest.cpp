@@ -76,7 +76,7 @@ TEST_F(CampaignMapTest, AChosenFighterOpensAFreshMapAndPlayHandsFightOneToTheFig
     EXPECT_EQ(w.shownCount(wonMarks()), 0);
     EXPECT_EQ(w.label("TotalTime"), "00:00:00");
     EXPECT_EQ(w.picture("CandidatePortrait"), "Nerith_portrait");
-    EXPECT_EQ(w.picture("PartyEmblem"), "party_Democratic");
+    EXPECT_EQ(w.picture("PartyEmblem"), "party_Democratic_badge");
     EXPECT_TRUE(w.shown("PlayButton"));
     EXPECT_FALSE(w.shown("RestartButton"));
     EXPECT_FALSE(w.shown("LoadingText"));
@@ -173,7 +173,7 @@ TEST_F(CampaignMapTest, AnotherPartyKeepsTheScenesPicturesAndPlayStoresNoOpponen
     w.store().setInt("FirstCampaignScreen", 1);
     w.open("ArcadeScene");
     EXPECT_EQ(w.picture("FightOne"), "ladder_slot");
-    EXPECT_EQ(w.picture("PartyEmblem"), "party_Republican") << "the non-Democratic side";
+    EXPECT_EQ(w.picture("PartyEmblem"), "party_Republican_badge") << "the non-Democratic side";
     w.run("tap PlayButton\nframes 1");
     EXPECT_EQ(w.store().getString("FightNumber"), "FightOne");
     EXPECT_EQ(w.store().getInt("ArcadeOponent"), 7) << "no portrait name: the old opponent stays";
