@@ -6,6 +6,7 @@
 // out from what is drawn behind it by 4.5:1 (3:1 when large). The figures come from the
 // rectangles and sizes the game lays out and the colours it draws, not from a look by eye.
 // Set BB_LAYOUT_SHOTS to a folder to keep a picture of every screen judged.
+#include "engine/core/Assets.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -27,8 +28,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,6 +204,16 @@ class PhoneScreens : public ::testing::Test {
                                         figure(touch.height * css) + " CSS px");
                 }
             }
+            // Words painted into a picture (the party's name on its emblem) are text too.
+            const auto* image = el.object->getComponent<engine::Image>();
+            if (phone && image && image->sprite && image->color.a > 0.0f) {
+                const auto words = wordsInPictures().find(image->sprite->name);
+                if (words != wordsInPictures().end() &&
+                    el.rect.height * words->second * css < kTextCss - 0.05f) {
+                    out.lines.push_back(where + ": the words in the picture of " + path + " are " +
+                                        figure(el.rect.height * words->second * css) + " CSS px");
+                }
+            }
             auto* text = el.object->getComponent<engine::Text>();
             if (!text || text->text.empty() || text->color.a <= 0.0f || !el.canvas) {
                 continue;
@@ -265,6 +279,24 @@ class PhoneScreens : public ::testing::Test {
             }
         }
         return out;
+    }
+
+    /// The pictures that have words painted in, with how high the words are (a fraction of
+    /// the picture's height), from the art's own description.
+    static const std::map<std::string, float>& wordsInPictures() {
+        static const std::map<std::string, float> words = [] {
+            std::map<std::string, float> out;
+            std::ifstream file(testing_support::builtAssets() / "art" / "ui.json");
+            const nlohmann::json ui = nlohmann::json::parse(file, nullptr, false);
+            const nlohmann::json& parties = ui.at("parties");
+            for (const auto& [party, value] : parties.items()) {
+                if (value.is_object()) {
+                    out["party_" + party] = parties.at("titleHeight").get<float>();
+                }
+            }
+            return out;
+        }();
+        return words;
     }
 
     /// A picture as high as the screen that does not reach both sides leaves bars beside
