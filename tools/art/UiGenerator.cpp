@@ -313,7 +313,7 @@ void UiGenerator::partyEmblem(const std::string& party, bool titled) {
     ink.fill(cr, kWhite);
     ui::ribbon(cr, ink, size * 0.14, size * 0.86, size * 0.8, size * 0.14, pc.dark);
     // The party's name on the ribbon is readable only where the emblem is shown big (the party
-    // choice); the badge beside a fighter or on the map, a fifth of that size, keeps the ribbon
+    // choice); the badge beside a fighter or on the map, half that size or less, keeps the ribbon
     // and leaves out words too small to read.
     if (titled) {
         const double titleHeight = def.at("titleHeight").get<double>();
