@@ -157,7 +157,8 @@ TEST_F(CampaignMapTest, EachPartyMeetsTheOtherPartyInLadderOrder) {
             for (int i = 0; i < 9; ++i) {
                 EXPECT_EQ(world.picture(kFights[i]), rosterName(ladder[i]) + "_portrait") << what;
             }
-            EXPECT_EQ(world.picture("PartyEmblem"), std::string("party_") + party) << what;
+            EXPECT_EQ(world.picture("PartyEmblem"), std::string("party_") + party + "_badge")
+                << what;
             world.run("tap PlayButton\nframes 1");
             EXPECT_EQ(world.store().getString("FightNumber"), kFights[next]) << what;
             EXPECT_EQ(world.store().getInt("ArcadeOponent"), ladder[next]) << what;
