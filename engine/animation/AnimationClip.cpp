@@ -38,8 +38,27 @@ std::size_t AnimationCurve::stepIndex(float time) const {
     return after == keys.begin() ? 0 : static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 
+std::size_t AnimationCurve::stepIndex(float time, std::size_t& hint) const {
+    // The hint is the answer when its key is at or before `time` (or it is the first key) and
+    // the next is after it (or there is none): exactly what the search would find.
+    const std::size_t h = hint;
+    if (h < keys.size() && (h == 0 || keys[h].time <= time) &&
+        (h + 1 == keys.size() || time < keys[h + 1].time)) {
+        return h;
+    }
+    hint = stepIndex(time);
+    return hint;
+}
+
 float AnimationCurve::numberAt(float time) const {
-    const std::size_t i = stepIndex(time);
+    return numberFrom(stepIndex(time), time);
+}
+
+float AnimationCurve::numberAt(float time, std::size_t& hint) const {
+    return numberFrom(stepIndex(time, hint), time);
+}
+
+float AnimationCurve::numberFrom(std::size_t i, float time) const {
     if (step || i + 1 >= keys.size() || time <= keys[i].time) {
         return keys[i].number;
     }

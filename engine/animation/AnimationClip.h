@@ -46,12 +46,20 @@ struct AnimationCurve {
 
     /// Index of the last key at or before `time` (the first key before the first key time).
     std::size_t stepIndex(float time) const;
+    /// The same, trying first the index found last time (`hint`, updated): a clip played
+    /// frame by frame nearly always finds the same key again.
+    std::size_t stepIndex(float time, std::size_t& hint) const;
     /// The Number value at `time`, linear between keys unless `step`.
     float numberAt(float time) const;
+    float numberAt(float time, std::size_t& hint) const;
     /// The Colour value at `time`, linear per channel unless `step`.
     Color colourAt(float time) const;
     /// "Torso/Arm rotation.z" or "Body SpriteRenderer.sprite", for log lines.
     std::string describe() const;
+
+  private:
+    /// The Number value at `time`, whose key is `i`.
+    float numberFrom(std::size_t i, float time) const;
 };
 
 /// A method called by name on the animated object's components at a time of the clip.

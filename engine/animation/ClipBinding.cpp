@@ -119,22 +119,22 @@ void ClipBinding::apply(float time) const {
         Transform& tf = object->transform();
         switch (curve.property) {
         case CurveProperty::PositionX:
-            tf.position.x = curve.numberAt(time);
+            tf.position.x = curve.numberAt(time, target.keyHint);
             break;
         case CurveProperty::PositionY:
-            tf.position.y = curve.numberAt(time);
+            tf.position.y = curve.numberAt(time, target.keyHint);
             break;
         case CurveProperty::RotationZ:
-            tf.rotation.z = curve.numberAt(time);
+            tf.rotation.z = curve.numberAt(time, target.keyHint);
             break;
         case CurveProperty::ScaleX:
-            tf.scale.x = curve.numberAt(time);
+            tf.scale.x = curve.numberAt(time, target.keyHint);
             break;
         case CurveProperty::ScaleY:
-            tf.scale.y = curve.numberAt(time);
+            tf.scale.y = curve.numberAt(time, target.keyHint);
             break;
         case CurveProperty::Shown: {
-            const bool shown = curve.keys[curve.stepIndex(time)].number != 0.0f;
+            const bool shown = curve.keys[curve.stepIndex(time, target.keyHint)].number != 0.0f;
             // Only on a change: showing an object runs creation steps.
             if (object->activeSelf() != shown) {
                 object->setActive(shown);
@@ -157,16 +157,17 @@ void ClipBinding::applyField(const Target& target, float time) const {
     void* address = target.field->address(*component);
     switch (curve.kind) {
     case CurveValueKind::Number:
-        *static_cast<float*>(address) = curve.numberAt(time);
+        *static_cast<float*>(address) = curve.numberAt(time, target.keyHint);
         break;
     case CurveValueKind::Flag:
-        *static_cast<bool*>(address) = curve.keys[curve.stepIndex(time)].number != 0.0f;
+        *static_cast<bool*>(address) =
+            curve.keys[curve.stepIndex(time, target.keyHint)].number != 0.0f;
         break;
     case CurveValueKind::Colour:
         *static_cast<Color*>(address) = curve.colourAt(time);
         break;
     case CurveValueKind::Picture: {
-        const PictureKey& pic = target.pictures[curve.stepIndex(time)];
+        const PictureKey& pic = target.pictures[curve.stepIndex(time, target.keyHint)];
         if (pic.known) {
             *static_cast<const Sprite**>(address) = pic.sprite;
         }

@@ -42,6 +42,7 @@ class ClipBinding {
         Link<Component> component; ///< Field curves
         const FieldInfo* field = nullptr;
         std::vector<PictureKey> pictures; ///< Picture curves, one per key
+        mutable std::size_t keyHint = 0;  ///< the curve's key found last (stepIndex)
     };
 
     void applyField(const Target& target, float time) const;

@@ -1,7 +1,10 @@
+#include "engine/animation/AnimationClip.h"
 #include "support/LogCapture.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -118,6 +121,32 @@ TEST_F(AnimatorCurves, MissingTargetsLogOnceAndTheRestOfTheClipPlays) {
     EXPECT_EQ(log.count({"door_missing", "no_such_picture"}), 1);
     EXPECT_EQ(hinge().transform().rotation.z, 30.0f);
     EXPECT_EQ(probe().picture, nullptr);
+}
+
+// The key found last time is tried first; whatever the hint holds, the key is the one the
+// search finds: times forward, backward, on keys, between equal keys, before the first key,
+// past the last and not a number.
+TEST(AnimationCurveHint, FindsTheKeyTheSearchFinds) {
+    engine::AnimationCurve curve;
+    for (float t : {0.1f, 0.2f, 0.2f, 0.5f, 0.9f}) {
+        engine::CurveKey key;
+        key.time = t;
+        key.number = t * 10.0f;
+        curve.keys.push_back(key);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float times[] = {0.0f, 0.1f, 0.15f, 0.2f,  0.3f, 0.5f,  0.7f, 0.9f, 1.5f,
+                           0.7f, 0.2f, 0.19f, 0.05f, nan,  0.95f, 0.2f, 0.0f};
+    for (std::size_t start = 0; start < 7; ++start) {
+        std::size_t hint = start; // 5 and 6 lie past the keys
+        for (float t : times) {
+            EXPECT_EQ(curve.stepIndex(t, hint), curve.stepIndex(t)) << "at " << t;
+            EXPECT_EQ(hint, curve.stepIndex(t));
+            const float hinted = curve.numberAt(t, hint);
+            const float searched = curve.numberAt(t);
+            EXPECT_EQ(std::memcmp(&hinted, &searched, sizeof(float)), 0) << "at " << t;
+        }
+    }
 }
 
 } // namespace
