@@ -205,6 +205,13 @@ class CharacterMovement : public engine::Component {
 
     // Combat helpers.
     void judgeWeapon(engine::Object& weaponObject);
+    /// Whether a weapon of this fighter's kind is this fighter's own: one it threw, or one it
+    /// holds. Only a versus fight of one fighter against itself has another fighter's weapon
+    /// of the same kind, which must hurt as any other would.
+    bool ownWeapon(const engine::Object& weaponObject) const;
+    /// A versus fight of one fighter against itself: the other player's weapons are of this
+    /// fighter's kind.
+    bool versusMirror() const;
     void judgeBlow(engine::Object& hitBox, bool isFist);
     void takeDamage(float amount);
     /// A blow or weapon that the raised block stopped: its sound and effect, and the block
@@ -230,6 +237,9 @@ class CharacterMovement : public engine::Component {
     /// What the computer's fighter shows a decision of difficulty `level`.
     TacticView tacticView(int level) const;
     void closeIn();
+
+    /// The projectiles this fighter threw that are still flying.
+    std::vector<engine::Link<engine::Object>> thrown_;
 
     /// The numbers of the `EveryFrame` parameters on `animatorOfIds_`, each looked up when
     /// first set (-2 before; -1 when the controller has none such).

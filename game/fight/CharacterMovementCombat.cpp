@@ -18,6 +18,7 @@
 #include "game/shell/PrefKeys.h"
 #include "game/shell/Roster.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -113,8 +114,10 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
         return;
     }
     // A fighter is never hurt by a weapon of its own kind, which also lets a projectile leave
-    // its thrower's hand.
-    if (weaponObject.name() == wepname) {
+    // its thrower's hand. In a versus fight of one fighter against itself a weapon of its kind
+    // may be the other player's: that one hurts like any other, or neither player's special
+    // would ever land.
+    if (weaponObject.name() == wepname && (!versusMirror() || ownWeapon(weaponObject))) {
         return;
     }
     const engine::Vec3 at = weaponObject.worldPosition();
@@ -166,6 +169,27 @@ void CharacterMovement::judgeWeapon(engine::Object& weaponObject) {
     // Not cancelled by a later hit: the first reset ends the reel of both.
     world().invoke(*this, "resetWepAttack", kReelSeconds);
     announceHit(HitEvent::What::Weapon, source, at, spark, false, healthBefore);
+}
+
+bool CharacterMovement::versusMirror() const {
+    const CharacterMovement* other = enemy ? enemy->getComponent<CharacterMovement>() : nullptr;
+    const bool versus = computerMoves == ComputerMoves::Steered ||
+                        (other && other->computerMoves == ComputerMoves::Steered);
+    return versus && other && other != this && other->wepname == wepname;
+}
+
+bool CharacterMovement::ownWeapon(const engine::Object& weaponObject) const {
+    for (const engine::Link<engine::Object>& t : thrown_) {
+        if (t.get() == &weaponObject) {
+            return true;
+        }
+    }
+    for (const engine::Object* o = &weaponObject; o; o = o->parent()) {
+        if (o == &object()) {
+            return true; // held
+        }
+    }
+    return false;
 }
 
 void CharacterMovement::judgeBlow(engine::Object& hitBox, bool isFist) {
@@ -253,6 +277,10 @@ void CharacterMovement::AttackWepFunction() {
     if (attackwep && weapon) {
         const engine::Vec3 from = hand ? hand->worldPosition() : object().worldPosition();
         engine::Object& thrown = world().instantiate(*weapon, from);
+        thrown_.erase(std::remove_if(thrown_.begin(), thrown_.end(),
+                                     [](const engine::Link<engine::Object>& t) { return !t; }),
+                      thrown_.end());
+        thrown_.emplace_back(&thrown);
         auto* body = thrown.getComponent<engine::Rigidbody2D>();
         if (body) {
             body->setVelocity({faceright ? kProjectileSpeed : -kProjectileSpeed, 0.0f});

@@ -201,6 +201,21 @@ TEST(VersusTest, TheSameFighterOnBothSidesWearsAnotherColourOnTheRight) {
     }
 }
 
+TEST(VersusTest, OneFighterAgainstItselfIsHurtByTheOthersWeaponNotByItsOwn) {
+    // A thrower (Stavro) and a fighter whose weapon stays in hand (Hobrin), each against
+    // itself: the other side's special lands, the thrower's own never does.
+    for (const int fighter : {12, 9}) {
+        SCOPED_TRACE(fighter);
+        MatchWorld w;
+        openVersus(w, fighter, fighter);
+        w.run("key d down\nkey left down\nframes 60\nkey d up\nkey left up\nframes 2\n");
+        w.run("key / down\nframes 1\nkey / up\n");
+        ASSERT_GT(w.runUntil([&] { return w.player().health < 100.0f; }, 240), 0)
+            << "the right-hand fighter's special never hurt the left-hand one";
+        EXPECT_EQ(w.ai().health, 100.0f) << "its own weapon hurt the thrower";
+    }
+}
+
 TEST(VersusTest, TheEndNamesTheWinnerLeadsOnAndStoresAndReportsNothing) {
     struct Case {
         int loser; ///< 1 or 2
