@@ -278,11 +278,9 @@
     if (!writer.worker) { writeOnPage(job); return; }
     const id = writer.next++;
     writer.pending.set(id, job);
-    const pages = [];
-    for (const f of Object.values(record.files)) if (f.pages) for (const page of Object.values(f.pages)) pages.push(page.buffer);
-    // The pages are copies made for the record, so they can go over without another copy; the
-    // page keeps no use for them (a record that fails is made again from the folder).
-    writer.worker.postMessage({ type: 'write', name: storeDbName, id, record, key, below }, pages);
+    // Copied over, not moved (a few kilobytes): should the worker stop, the page writes the
+    // same record itself.
+    writer.worker.postMessage({ type: 'write', name: storeDbName, id, record, key, below });
   }
   // For the browser tests: makes every write fail as a full quota does ('throw' | 'abort'), or
   // succeed again (null).

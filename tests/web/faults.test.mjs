@@ -114,6 +114,17 @@ for (const variant of failedCopies) {
   }, { fresh: true });
 }
 
+test('without the store\'s writer worker (its script missing) the page writes the store itself', async ({ page, url }) => {
+  await page.route(/store-writer\.js(\?.*)?$/, (route) => route.fulfill({ status: 404, body: 'not here' }));
+  await openGame(page, url);
+  await storeSettled(page);
+  const want = await flipSound(page);
+  await storeSettled(page);
+  if (await page.evaluate(() => window.bbStoreCopies().worker)) throw new Error('a writer worker runs without its script');
+  const d = await reopenGame(page);
+  if (stored(d, 'SoundOFFON') !== want) throw new Error('after a reload the setting is ' + stored(d, 'SoundOFFON'));
+}, { fresh: true, allowed: ['store-writer'] });
+
 // Downloads that fail before the game can start, and the answer the server gave.
 const failedDownloads = [
   { name: 'the asset package cut off', match: /\.data(\?.*)?$/, answer: (route) => route.abort('connectionreset') },
