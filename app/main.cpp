@@ -14,6 +14,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/ReplayShelf.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "engine/services/ReplayLinks.h"
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
 #include "game/fight/AutoplayBot.h"
@@ -70,10 +71,6 @@ int finishRun(engine::Engine& game, const CommandLine& cmd) {
 /// Plays a replay file in place of the game: headless to its last frame, in a window until
 /// the window is closed (the fight's end stays shown).
 int watchReplay(engine::Engine& game, engine::Platform& platform, const CommandLine& cmd) {
-    if (platform.framesOutliveRun()) {
-        std::cerr << "cannot play the replay: this platform plays no replays yet\n";
-        return 1;
-    }
     engine::Replay replay;
     std::string error;
     if (!engine::readReplayFile(cmd.replay, BB_VERSION, replay, error)) {
@@ -133,20 +130,46 @@ int runGame(const CommandLine& cmd, const char* argv0) {
         std::cerr << error << '\n';
         return 1;
     }
-    if (!cmd.replay.empty()) {
+    const bool browser = platform->framesOutliveRun();
+    if (!cmd.replay.empty() && !browser) {
         return watchReplay(game, *platform, cmd);
     }
-    // Every fight the player plays is recorded, on the desktop; the browser's replays are
-    // still to come. The bot's are not: it rolls the engine's dice for its own choices, and
-    // a replay, which has no bot, would deal the computer other dice.
+    // Every fight the player plays is recorded. The bot's are not: it rolls the engine's dice
+    // for its own choices, and a replay, which has no bot, would deal the computer other dice.
     std::shared_ptr<engine::ReplayDesk> desk;
-    if (!platform->framesOutliveRun() && !cmd.autoplay) {
-        desk = installReplayDesk(game, readReplaySettings(config.assetDir),
-                                 engine::defaultDataDir(cmd.dataDir), BB_VERSION, true);
+    const ReplaySettings replays = readReplaySettings(config.assetDir);
+    if (!cmd.autoplay) {
+        desk =
+            installReplayDesk(game, replays, engine::defaultDataDir(cmd.dataDir), BB_VERSION, true);
+        if (auto* links = game.service<engine::ReplayLinks>()) {
+            desk->setShare([links](const std::string& bytes, std::string& message) {
+                return links->share(bytes, message);
+            });
+            desk->setFilesWritten([links] { links->filesWritten(); });
+        }
+    }
+    // The browser opened with a replay's link plays it (once its fight's files are in) and
+    // then goes on to the menu; one it cannot play is refused with the reason on the screen,
+    // and the game starts as always.
+    bool watchingLink = false;
+    if (!cmd.replay.empty() && desk) {
+        engine::Replay replay;
+        if (engine::readReplayFile(cmd.replay, BB_VERSION, replay, error)) {
+            desk->watch(std::move(replay), replays.backScene);
+            watchingLink = true;
+        } else if (auto* links = game.service<engine::ReplayLinks>()) {
+            engine::logWarning("replay link refused: " + error);
+            // The file is the page's own; the player needs the reason alone.
+            const std::string prefix = cmd.replay + ": ";
+            links->tell("This replay cannot be played: " +
+                        (error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error));
+        }
+        error.clear();
     }
     // Where the platform fetches files while the game runs, a start scene whose files have
-    // not arrived loads in the first frame that finds them.
-    if (scene.empty() || !game.loadFirstScene(scene, &error)) {
+    // not arrived loads in the first frame that finds them. A link's replay needs none: the
+    // frames before its fight loads run on an empty world.
+    if (!watchingLink && (scene.empty() || !game.loadFirstScene(scene, &error))) {
         std::cerr << "cannot start: " << (error.empty() ? "no start scene" : error) << '\n';
         return 1;
     }

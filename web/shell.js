@@ -47,6 +47,7 @@
   let noticeTimer = 0;
   // Every notice shown, in order, for bug reports and the browser tests.
   window.bbNotices = [];
+  window.bbSceneTimes = [];
   function notice(text, retry, seconds = 6) {
     window.bbNotices.push(text);
     $('notice-text').textContent = text;
@@ -728,8 +729,51 @@
       .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
       .catch(() => {});
   }
+  // ---- a replay shared as a link: its bytes in the address's fragment, which no server sees ----
+  const linkFile = '/link.bbreplay';
+  // No replay file is over 4 MiB: a longer fragment is read no further, and the game refuses
+  // the little it is given as damaged, with the reason on the screen.
+  const maxLinkText = Math.ceil((4 * 1048576 * 4) / 3) + 4;
+  function linkedReplay() {
+    const m = /^#replay=(.*)$/.exec(location.hash);
+    if (!m) return null;
+    const text = m[1];
+    if (text.length > maxLinkText || !/^[A-Za-z0-9_-]*$/.test(text)) return new Uint8Array(0);
+    try {
+      const b64 = text.replace(/-/g, '+').replace(/_/g, '/');
+      const bin = atob(b64 + '='.repeat((4 - (b64.length % 4)) % 4));
+      const bytes = new Uint8Array(bin.length);
+      for (let i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+      return bytes;
+    } catch (err) {
+      return new Uint8Array(0);
+    }
+  }
+  function base64url(bytes) {
+    let bin = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(bin).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  // The link goes to the clipboard and into the address bar, where the browser's own share
+  // takes it; the browser tests read it back from window.bbSharedLink.
+  function shareReplay(bytes) {
+    const link = location.origin + location.pathname + location.search + '#replay=' + base64url(bytes);
+    window.bbSharedLink = link;
+    try { history.replaceState(null, '', link); } catch (err) { /* the address stays */ }
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(link).catch(() => {});
+    return 1;
+  }
+  // A link opened in a page that already runs plays once the page starts again.
+  addEventListener('hashchange', () => { if (/^#replay=/.test(location.hash)) location.reload(); });
+
   function gameArguments() {
     const args = ['--assets', '/assets', '--data-dir', dataDir];
+    const linked = linkedReplay();
+    if (linked) {
+      FS.writeFile(linkFile, linked);
+      args.push('--replay', linkFile);
+      window.bbLinkOpenedAt = performance.now();
+    }
     if (params.get('autoplay') === '1') args.push('--autoplay');
     if (params.get('scene')) args.push('--scene', params.get('scene'));
     if (params.get('seed')) args.push('--seed', params.get('seed'));
@@ -815,7 +859,13 @@
       fetchAssets: bbFetcher.fetchAssets,
       assetProgress: bbFetcher.assetProgress,
       sceneWait: bbFetcher.sceneWait,
-      sceneStarted: (scene) => bbFetcher.sceneStarted(scene, registerWorker),
+      sceneStarted: (scene) => {
+        // When each scene first ran, for the figures (a link's replay: its fight's first frame).
+        window.bbSceneTimes.push({ scene, at: performance.now() });
+        bbFetcher.sceneStarted(scene, registerWorker);
+      },
+      shareReplay,
+      notice: (text) => notice(text, null, 12),
     },
     preRun: [mountStore],
     onRuntimeInitialized: ready,

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/runtime/SceneFiles.h"
+#include "engine/services/AssetFetcher.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +81,23 @@ void ReplayDesk::watchAgain() {
     }
 }
 
+bool ReplayDesk::filesReady(Engine& engine, const Replay& replay) {
+    auto* fetcher = engine.service<AssetFetcher>();
+    if (!fetcher) {
+        return true;
+    }
+    if (!askedFiles_) {
+        // The files the fight needs follow from the choices it was played with, not the
+        // player's: planned on the replay's stored values, and asked for at once.
+        askedFiles_ = sceneFiles(engine.assets(), *storeOfReplay(replay), replay.scene);
+        fetcher->fetch(*askedFiles_, AssetFetcher::Urgency::Now);
+    }
+    return std::all_of(askedFiles_->begin(), askedFiles_->end(),
+                       [fetcher](const auto& file) { return fetcher->present(file); });
+}
+
 void ReplayDesk::watch(Replay replay, std::string backScene) {
+    askedFiles_.reset();
     asked_ = std::move(replay);
     askedBack_ = std::move(backScene);
 }
@@ -131,6 +149,7 @@ void ReplayDesk::togglePause() {
     if (atEnd() && !live_) {
         // The replay is over: it plays again from its start.
         asked_ = player_->replay();
+        askedFiles_.reset();
         askedBack_ = backScene_;
         return;
     }
@@ -247,9 +266,10 @@ void ReplayDesk::frameEnds(Engine& engine) {
         return;
     }
     std::string error;
-    if (asked_) {
+    if (asked_ && filesReady(engine, *asked_)) {
         Replay replay = std::move(*asked_);
         asked_.reset();
+        askedFiles_.reset();
         if (!watchNow(engine, std::move(replay), askedBack_, error)) {
             logWarning("replay not played: " + error);
         }

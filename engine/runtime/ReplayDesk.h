@@ -95,6 +95,9 @@ class ReplayDesk : public FrameTap, public FrontOverlay {
   private:
     bool startWatching(Engine& engine, Replay replay, std::string& error);
     void stopWatching(Engine& engine);
+    /// Whether the files of a replay's scene are all present (where files are fetched while
+    /// the game runs); asks for them the first time.
+    bool filesReady(Engine& engine, const Replay& replay);
     /// The frames to run while skipping to the end, as many as fit in a frame's time.
     int skipFrames();
     /// Counts a skipped frame; at a chunk's end, sizes the next one by how long it took.
@@ -114,6 +117,7 @@ class ReplayDesk : public FrameTap, public FrontOverlay {
     bool watchAgainAsked_ = false;
     std::optional<Replay> asked_;
     std::string askedBack_;
+    std::optional<std::vector<std::filesystem::path>> askedFiles_;
 
     /// Watching the fight under way again: its end hands the scene back to the player.
     bool live_ = false;

@@ -53,17 +53,9 @@ class SilentGameServices : public GameServices {
 
 } // namespace
 
-ReplayPlayer::~ReplayPlayer() {
-    stop();
-}
-
-bool ReplayPlayer::start(Engine& engine, std::string& error, bool takeTap) {
-    if (engine_) {
-        error = "the replay is already playing";
-        return false;
-    }
+std::unique_ptr<Store> storeOfReplay(const Replay& replay) {
     auto copy = Store::inMemory();
-    for (const Store::Entry& entry : replay_.store) {
+    for (const Store::Entry& entry : replay.store) {
         switch (entry.kind) {
         case Store::Kind::Int:
             copy->setInt(entry.key, entry.intValue);
@@ -76,6 +68,19 @@ bool ReplayPlayer::start(Engine& engine, std::string& error, bool takeTap) {
             break;
         }
     }
+    return copy;
+}
+
+ReplayPlayer::~ReplayPlayer() {
+    stop();
+}
+
+bool ReplayPlayer::start(Engine& engine, std::string& error, bool takeTap) {
+    if (engine_) {
+        error = "the replay is already playing";
+        return false;
+    }
+    auto copy = storeOfReplay(replay_);
     engine_ = &engine;
     previousTap_ = engine.frameTap();
     keptStore_ = engine.swapStore(std::move(copy));

@@ -16,6 +16,9 @@ namespace engine {
 class GameServices;
 class Store;
 
+/// A store in memory holding the replay's stored values: what its fight reads.
+std::unique_ptr<Store> storeOfReplay(const Replay& replay);
+
 class ReplayPlayer : public FrameTap {
   public:
     explicit ReplayPlayer(Replay replay) : replay_(std::move(replay)) {}

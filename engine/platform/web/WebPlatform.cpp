@@ -75,6 +75,7 @@ class WebPlatform : public SdlWindowPlatform {
         game.setService<AppControl>(std::make_shared<WebAppControl>());
         game.setService<VideoPlayer>(std::make_shared<WebVideoPlayer>());
         game.setService<NumberFormat>(std::make_shared<WebNumberFormat>());
+        game.setService<ReplayLinks>(std::make_shared<WebReplayLinks>());
         // Only the menu's pictures and clips come in the first package; the rest is fetched
         // from the site when a scene asks for it.
         game.setService<AssetFetcher>(std::make_shared<WebAssetFetcher>());

@@ -25,6 +25,13 @@ EM_JS(char*, bb_web_language, (), {
 EM_JS(void, bb_web_sync_store, (), {
     if (Module.bbWeb && Module.bbWeb.syncStore) Module.bbWeb.syncStore();
 });
+EM_JS(int, bb_web_share_replay, (const char* bytes, int size), {
+    return Module.bbWeb && Module.bbWeb.shareReplay
+               ? Module.bbWeb.shareReplay(HEAPU8.slice(bytes, bytes + size)) : 0;
+});
+EM_JS(void, bb_web_notice, (const char* text), {
+    if (Module.bbWeb && Module.bbWeb.notice) Module.bbWeb.notice(UTF8ToString(text));
+});
 EM_JS(void, bb_web_scene_started, (const char* scene), {
     if (Module.bbWeb && Module.bbWeb.sceneStarted) Module.bbWeb.sceneStarted(UTF8ToString(scene));
 });
@@ -70,6 +77,23 @@ WebNumberFormat::WebNumberFormat() {
     char* language = bb_web_language();
     separator_ = decimalSeparatorOf(language ? language : "");
     std::free(language);
+}
+
+bool WebReplayLinks::share(const std::string& bytes, std::string& message) {
+    if (bb_web_share_replay(bytes.data(), static_cast<int>(bytes.size())) == 0) {
+        message = "This browser cannot make a link of the replay.";
+        return false;
+    }
+    message = "The link to this replay is copied: anyone who opens it watches the fight.";
+    return true;
+}
+
+void WebReplayLinks::tell(const std::string& message) {
+    bb_web_notice(message.c_str());
+}
+
+void WebReplayLinks::filesWritten() {
+    requestStoreSync();
 }
 
 void requestStoreSync() {

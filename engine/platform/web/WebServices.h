@@ -4,6 +4,7 @@
 
 #include "engine/services/AppControl.h"
 #include "engine/services/NumberFormat.h"
+#include "engine/services/ReplayLinks.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/services/Vibration.h"
 #include "engine/services/VideoPlayer.h"
@@ -50,6 +51,16 @@ class WebNumberFormat : public NumberFormat {
 
   private:
     char separator_ = '.';
+};
+
+/// A replay shared as a link of the page's address with the replay in its fragment
+/// ("#replay=" and its bytes in base64url), copied to the clipboard and shown in the address
+/// bar; the page plays the replay of a link it is opened with.
+class WebReplayLinks : public ReplayLinks {
+  public:
+    bool share(const std::string& bytes, std::string& message) override;
+    void tell(const std::string& message) override;
+    void filesWritten() override;
 };
 
 /// Asks the page to copy the store's files to IndexedDB after a commit. Several commits in one
