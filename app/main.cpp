@@ -148,13 +148,15 @@ int runGame(const CommandLine& cmd, const char* argv0) {
             desk->setFilesWritten([links] { links->filesWritten(); });
         }
     }
-    // The browser opened with a replay's link plays it (once its fight's files are in) and
-    // then goes on to the menu; one it cannot play is refused with the reason on the screen,
-    // and the game starts as always.
+    // The browser opened with a replay's link keeps it and plays it (once its fight's files
+    // are in), then goes on to the menu; one it cannot play is refused with the reason on the
+    // screen, and the game starts as always.
     bool watchingLink = false;
     if (!cmd.replay.empty() && desk) {
         engine::Replay replay;
         if (engine::readReplayFile(cmd.replay, BB_VERSION, replay, error)) {
+            // Kept among the visitor's own, to watch again or share on from the replays screen.
+            desk->keep(replay);
             desk->watch(std::move(replay), replays.backScene);
             watchingLink = true;
         } else if (auto* links = game.service<engine::ReplayLinks>()) {

@@ -56,6 +56,12 @@ class ReplayDesk : public FrameTap, public FrontOverlay {
     const std::string& rules() const { return rules_; }
     /// The replays recorded are handed on to `keep`.
     void setKeep(Keep keep) { keep_ = std::move(keep); }
+    /// Keeps a replay that came from elsewhere (a link) as the newest of the last few.
+    void keep(const Replay& replay) const {
+        if (keep_) {
+            keep_(replay);
+        }
+    }
     /// The last few replays and the saved ones, or null where the run keeps none.
     void setShelf(std::shared_ptr<ReplayShelf> shelf) { shelf_ = std::move(shelf); }
     ReplayShelf* shelf() const { return shelf_.get(); }

@@ -1,7 +1,8 @@
 // A replay shared as a link, end to end: a fight played by the native game (headless, keys and
 // touches from a script) is kept as a replay; the same file, put into a link of the page's
 // address, is opened in headless Chromium and played; it must end in the same dump as the
-// native game's replay of that file. A damaged link is refused with the reason on the screen.
+// native game's replay of that file; its BACK leads to the menu, and shared again from the
+// replays screen it makes the same link. A damaged link is refused with the reason on the screen.
 // Prints the time from opening the link to the replayed fight's first frame.
 //
 //   node replay.test.mjs SITE_DIR
@@ -9,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { dump, repo, runTests, suite, tapToPlay, until } from './harness.mjs';
+import { dump, repo, runTests, scene, suite, tap, tapToPlay, until } from './harness.mjs';
 
 const { tests, test } = suite();
 const game = process.env.BB_GAME_EXE || path.join(repo, 'build/default/app/ballotbrawl');
@@ -82,6 +83,16 @@ test('a replay opened from a link plays to the same end as the native game\'s re
     const first = times.scenes.find((s) => s.scene === 'GameScene');
     if (!first) throw new Error('the fight scene never ran: ' + JSON.stringify(times));
     if (times.scenes[0].scene !== 'GameScene') throw new Error('a scene ran before the replay: ' + JSON.stringify(times.scenes));
+    // BACK leads on to the menu; the link's fight is kept among the visitor's replays, and
+    // shared from there it makes the very same link.
+    await page.keyboard.press('Escape');
+    await scene(page, 'FirstScene', 60000);
+    await tap(page, '/Canvas/ReplaysButton');
+    await scene(page, 'Replays', 60000);
+    await tap(page, '/Canvas/Box/Row1/KeepButton');
+    const shared = await page.waitForFunction(() => window.bbSharedLink, null, { timeout: 10000 }).then((h) => h.jsonValue());
+    if (!shared.endsWith('#replay=' + base64url(bytes))) throw new Error('the shared link carries other bytes: ' + shared.slice(0, 120));
+    if (!(await page.evaluate(() => location.hash)).startsWith('#replay=')) throw new Error('the link is not in the address bar');
     console.log(`  ${bytes.length} bytes for ${(end.time - 0).toFixed(0)} s of game clock; the link's first replayed frame `
       + `${first.at.toFixed(0)} ms after the page opened (${(first.at - times.opened).toFixed(0)} ms after the game started on it)`);
   } finally {
