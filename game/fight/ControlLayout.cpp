@@ -125,7 +125,7 @@ void ControlLayout::update() {
         }
         // A key's tap lights its control for a moment (KeyboardControls): it looks held then,
         // opaque as under a finger, not just tinted at rest's opacity.
-        const auto* button = object->getComponent<engine::Button>();
+        const auto* button = p.button.of(object);
         const bool held = (ui && ui->holds(*object)) || (button && button->lit());
         const float target = hidden_ ? 0.0f : held ? 1.0f : options.controlOpacity;
         // A press shows at once; fading back to rest and hiding take a moment.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FirstComponent.h"
 #include "engine/core/Link.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class Image;
 class Object;
 class RectTransform;
@@ -58,6 +60,8 @@ class ControlLayout : public engine::Component {
         std::vector<engine::Link<engine::Image>> images;
         std::vector<float> imageAlphas;
         float alpha = 1.0f; ///< the fade drawn now, 0..1
+        /// The control's button, asked every frame whether a key's tap lit it.
+        engine::FirstComponent<engine::Button> button;
     };
 
     void relayout(bool leftHanded, int size);
