@@ -32,7 +32,9 @@ target_link_options(ballotbrawl PRIVATE
     --js-library ${BB_WEB_SOURCE}/sdl2_deps.js -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=bb_sdl2_deps
     --preload-file ${BB_WEB_PACKAGE_DIR}@/assets)
 
-set(BB_WEB_PAGE_FILES index.html fetcher.js shell.js store-writer.js shell.css sw.js manifest.webmanifest)
+# The manifest's screenshots are taken of the game by scripts/web-screenshots.mjs.
+set(BB_WEB_PAGE_FILES index.html fetcher.js shell.js store-writer.js shell.css sw.js
+    manifest.webmanifest screenshots/menu.jpg screenshots/fight.jpg)
 set(BB_WEB_PAGE_OUTPUTS)
 foreach(f ${BB_WEB_PAGE_FILES})
     add_custom_command(OUTPUT ${BB_SITE_DIR}/${f}

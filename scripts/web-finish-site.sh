@@ -14,6 +14,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$site/icons"
 python3 "$here/web-icon.py" "$assets/icons/512x512/apps/ballotbrawl.png" 192 "$site/icons/icon-192.png"
 cp "$assets/icons/512x512/apps/ballotbrawl.png" "$site/icons/icon-512.png"
+# Launchers that cut icons to their own shape take the maskable ones: opaque to the corners,
+# the burst inside the middle circle that every shape keeps.
+for size in 192 512; do
+    cp "$assets/icons/maskable/ballotbrawl-$size.png" "$site/icons/maskable-$size.png"
+done
 
 cd "$site"
 # The page's start bar counts the bytes of the game's script, code and first package.
@@ -23,11 +28,13 @@ if cmp -s shell.js.tmp shell.js; then rm shell.js.tmp; else mv shell.js.tmp shel
 # What the service worker keeps: on install the page, the game and its first package (every
 # file of the site but the worker itself, the compressed copies and what is under assets/);
 # later the pictures and clips under assets/ that the game fetches while it runs. The film
-# (assets/video) plays from the network and is not kept; the page is kept as './' alone. Each
-# file goes into the lists with a version of its own (a hash of its contents), so a new build's
-# worker takes every file that did not change over from the old cache instead of downloading it.
+# (assets/video) plays from the network and is not kept, nor are the manifest's screenshots,
+# which only an install dialog shows; the page is kept as './' alone. Each file goes into the
+# lists with a version of its own (a hash of its contents), so a new build's worker takes every
+# file that did not change over from the old cache instead of downloading it.
 mapfile -t files < <(find . -type f ! -name '*.gz' ! -name '*.br' ! -name 'sw.js' \
-    ! -name '*.tmp' ! -path './assets/*' ! -name index.html -printf '%P\n' | LC_ALL=C sort)
+    ! -name '*.tmp' ! -path './assets/*' ! -path './screenshots/*' ! -name index.html \
+    -printf '%P\n' | LC_ALL=C sort)
 mapfile -t staged < <(find assets -type f ! -path 'assets/video/*' | LC_ALL=C sort)
 # One line per file, "<hash>  <path>", in the order of the lists.
 versions_of() {

@@ -132,6 +132,51 @@ test('the page lets a player zoom, yet a pinch over the game zooms nothing', asy
   await cdp.detach();
 });
 
+test('the manifest installs the game: an id, a maskable icon opaque with its picture in the safe zone, screenshots of the game', async ({ page, url }) => {
+  await page.goto(url);
+  const base = new URL(await page.getAttribute('link[rel="manifest"]', 'href'), page.url()).href;
+  const manifest = await (await page.request.get(base)).json();
+  if (!manifest.id || !manifest.start_url || manifest.display !== 'fullscreen') throw new Error('manifest: ' + JSON.stringify(manifest));
+  // Each picture as the page decodes it: its size, how many pixels are not opaque, and how
+  // many of the picture's own (the outline's ink, the gold burst, the white fist) lie outside
+  // the middle circle of 40 % of the size, which is all a launcher's mask is sure to keep.
+  // The background is the two parties' blue and red, shaded.
+  const look = (src) => page.evaluate(async (href) => {
+    const img = new Image();
+    img.src = href;
+    await img.decode();
+    const c = document.createElement('canvas');
+    [c.width, c.height] = [img.naturalWidth, img.naturalHeight];
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const { data } = g.getImageData(0, 0, c.width, c.height);
+    let transparent = 0, outside = 0;
+    const drawn = (r, gr, b) => r + gr + b < 200 || (r > 180 && gr > 120 && b < 110) || (r > 200 && gr > 200 && b > 200);
+    for (let y = 0; y < c.height; y++) {
+      for (let x = 0; x < c.width; x++) {
+        const i = (y * c.width + x) * 4;
+        if (data[i + 3] < 255) transparent++;
+        const r = Math.hypot(x + 0.5 - c.width / 2, y + 0.5 - c.height / 2) / c.width;
+        if (r > 0.4 && drawn(data[i], data[i + 1], data[i + 2])) outside++;
+      }
+    }
+    return { width: c.width, height: c.height, transparent, outside };
+  }, new URL(src, base).href);
+  const maskable = manifest.icons.filter((i) => i.purpose === 'maskable');
+  if (!maskable.some((i) => i.sizes === '512x512')) throw new Error('no maskable icon of 512 pixels');
+  for (const icon of maskable) {
+    const seen = await look(icon.src);
+    if (seen.width + 'x' + seen.height !== icon.sizes) throw new Error(icon.src + ' is ' + seen.width + 'x' + seen.height);
+    if (seen.transparent || seen.outside) throw new Error(icon.src + ': ' + seen.transparent + ' pixels not opaque, ' + seen.outside + ' of the picture outside the safe zone');
+  }
+  const shots = manifest.screenshots || [];
+  if (!shots.some((s) => s.form_factor === 'wide') || !shots.some((s) => !s.form_factor)) throw new Error('screenshots for phones and for wide screens wanted');
+  for (const shot of shots) {
+    const seen = await look(shot.src);
+    if (seen.width + 'x' + seen.height !== shot.sizes || !shot.label) throw new Error(shot.src + ' is ' + seen.width + 'x' + seen.height + ', listed ' + shot.sizes);
+  }
+});
+
 test('sound runs after the first tap and comes back on a touch after being suspended', async ({ page, url }) => {
   await openGame(page, url);
   await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });

@@ -24,7 +24,48 @@ int AppIconGenerator::generate(const std::filesystem::path& folder) const {
         c.writePng((dir / (name + ".png")).string());
         ++written;
     }
+    // The page's home-screen icon for launchers that cut every icon to their own shape: kept
+    // apart from the icon theme's sizes, which the desktop installs.
+    for (const auto& entry : def_.at("maskableSizes")) {
+        const int size = entry.get<int>();
+        Canvas c(size, size);
+        drawMaskable(c.cr(), size);
+        const auto dir = folder / "maskable";
+        std::filesystem::create_directories(dir);
+        c.writePng((dir / (name + "-" + std::to_string(size) + ".png")).string());
+        ++written;
+    }
     return written;
+}
+
+void AppIconGenerator::drawBurst(cairo_t* cr, const Ink& ink, double centre, double outer,
+                                 int size) const {
+    const int points = def_.at("burstPoints").get<int>();
+    shapes::star(cr, centre, centre, outer, outer * (0.3 / 0.44), points);
+    ink.shaded(cr, data_.palette.get(def_, "burst", "gold"));
+
+    cairo_translate(cr, centre, centre + size * 0.02);
+    // Below 24 pixels the fist grows over the burst's points, so its fingers stay apart.
+    const double glyph = outer * (size < 24 ? 0.8 / 0.44 : 0.62 / 0.44);
+    cairo_scale(cr, glyph, glyph);
+    IconPainter(ink.scaled(1.0 / glyph))
+        .paint(cr, def_.at("glyph").get<std::string>(),
+               data_.palette.get(def_, "glyphColour", "white"));
+}
+
+void AppIconGenerator::drawMaskable(cairo_t* cr, int size) const {
+    // Launchers cut a maskable icon to a circle, a squircle or a rounded square, keeping at
+    // least the circle of 40 % of its size around the middle: the two parties fill the whole
+    // square, opaque to its corners, and the burst's points stay inside that circle.
+    const double s = size;
+    const Ink ink = data_.pictureInk(s / 192.0);
+    const PartyColours& left = data_.palette.party(def_.at("upperParty").get<std::string>());
+    const PartyColours& right = data_.palette.party(def_.at("lowerParty").get<std::string>());
+    cairo_rectangle(cr, 0, 0, s, s);
+    ink.shadedNoOutline(cr, left.main);
+    shapes::polygon(cr, {{s, 0}, {s, s}, {0, s}});
+    ink.shadedNoOutline(cr, right.main);
+    drawBurst(cr, ink, s / 2.0, s * 0.4 - ink.width(), size);
 }
 
 void AppIconGenerator::draw(cairo_t* cr, int size) const {
@@ -52,18 +93,7 @@ void AppIconGenerator::draw(cairo_t* cr, int size) const {
     shapes::roundedRect(cr, m, m, tile, tile, radius);
     ink.stroke(cr);
 
-    const double cx = s / 2.0;
-    const int points = def_.at("burstPoints").get<int>();
-    shapes::star(cr, cx, cx, tile * 0.44, tile * 0.3, points);
-    ink.shaded(cr, data_.palette.get(def_, "burst", "gold"));
-
-    cairo_translate(cr, cx, cx + s * 0.02);
-    // Below 24 pixels the fist grows over the burst's points, so its fingers stay apart.
-    const double glyph = tile * (size < 24 ? 0.8 : 0.62);
-    cairo_scale(cr, glyph, glyph);
-    IconPainter(ink.scaled(1.0 / glyph))
-        .paint(cr, def_.at("glyph").get<std::string>(),
-               data_.palette.get(def_, "glyphColour", "white"));
+    drawBurst(cr, ink, s / 2.0, tile * 0.44, size);
 }
 
 } // namespace artgen
