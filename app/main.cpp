@@ -99,14 +99,36 @@ int watchReplay(engine::Engine& game, engine::Platform& platform, const CommandL
     return code;
 }
 
-int runGame(const CommandLine& cmd, const char* argv0) {
-    const AssetSearch assets =
-        findAssetFolder(cmd.assetDir, std::getenv("BALLOTBRAWL_ASSETS"), executablePath(argv0));
-    if (assets.found.empty()) {
-        std::cerr << missingAssetsMessage(assets) << '\n';
-        return 1;
-    }
+/// What the start's steps build, kept until the run ends or, in a browser, the page's frames
+/// take the engine and the platform over.
+struct GameStart {
+    CommandLine cmd;
+    std::string argv0;
     engine::EngineConfig config;
+    std::string scene;
+    std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Platform> platform;
+    std::shared_ptr<engine::ReplayDesk> desk;
+    int code = 0;
+};
+
+/// The step's failure: the run's exit code, and the start goes no further.
+bool failStart(GameStart& start, const std::string& error) {
+    std::cerr << error << '\n';
+    start.code = 1;
+    return false;
+}
+
+/// The asset folder and the player's store.
+bool openStore(GameStart& start) {
+    const CommandLine& cmd = start.cmd;
+    const AssetSearch assets = findAssetFolder(cmd.assetDir, std::getenv("BALLOTBRAWL_ASSETS"),
+                                               executablePath(start.argv0.c_str()));
+    if (assets.found.empty()) {
+        return failStart(start, missingAssetsMessage(assets));
+    }
+    engine::EngineConfig& config = start.config;
     config.assetDir = assets.found;
     config.storeFile = engine::defaultDataDir(cmd.dataDir) / engine::kStoreFileName;
     config.headless = cmd.headless;
@@ -114,30 +136,53 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     const auto wallSeed =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     config.seed = cmd.seed.value_or(cmd.headless ? 1 : wallSeed);
+    start.store = engine::Engine::openStore(config);
+    return true;
+}
 
-    // On the heap, so that a browser's frames can keep them once this function is left.
-    auto engineOwner = std::make_unique<engine::Engine>(config);
-    engine::Engine& game = *engineOwner;
+/// The engine on the asset library, and the game's components.
+bool makeEngine(GameStart& start) {
+    // On the heap, so that a browser's frames can keep it once the start is over.
+    start.engine = std::make_unique<engine::Engine>(start.config, std::move(start.store));
     game::registerGameComponents();
     // The bot plays the player's side of every fight scene and starts the next fight from the
     // end panel, so the demo keeps going.
-    game::AutoplayBot::enabled = cmd.autoplay;
-    game::AutoplayBot::keepPlaying = cmd.autoplay;
+    game::AutoplayBot::enabled = start.cmd.autoplay;
+    game::AutoplayBot::keepPlaying = start.cmd.autoplay;
+    return true;
+}
+
+/// The window and its renderer.
+bool openPlatform(GameStart& start) {
+    const CommandLine& cmd = start.cmd;
+    start.scene = cmd.scene.empty() ? startScene(start.config.assetDir) : cmd.scene;
     std::string error;
-    const std::string scene = cmd.scene.empty() ? startScene(config.assetDir) : cmd.scene;
-    auto platform = engine::createPlatform(game, error, cmd.replay.empty() ? scene : "");
-    if (!platform) {
-        std::cerr << error << '\n';
-        return 1;
-    }
-    const bool browser = platform->framesOutliveRun();
+    start.platform =
+        engine::openPlatform(*start.engine, error, cmd.replay.empty() ? start.scene : "");
+    return start.platform ? true : failStart(start, error);
+}
+
+/// The platform's services: the sound device, the game service, the browser's fetcher.
+bool openServices(GameStart& start) {
+    start.platform->openServices();
+    return true;
+}
+
+/// The first scene, or the replay watched in its place (the run ends with it on the desktop).
+bool loadStartScene(GameStart& start) {
+    const CommandLine& cmd = start.cmd;
+    engine::Engine& game = *start.engine;
+    engine::Platform& platform = *start.platform;
+    std::string error;
+    const bool browser = platform.framesOutliveRun();
     if (!cmd.replay.empty() && !browser) {
-        return watchReplay(game, *platform, cmd);
+        start.code = watchReplay(game, platform, cmd);
+        return false;
     }
     // Every fight the player plays is recorded. The bot's are not: it rolls the engine's dice
     // for its own choices, and a replay, which has no bot, would deal the computer other dice.
-    std::shared_ptr<engine::ReplayDesk> desk;
-    const ReplaySettings replays = readReplaySettings(config.assetDir);
+    std::shared_ptr<engine::ReplayDesk>& desk = start.desk;
+    const ReplaySettings replays = readReplaySettings(start.config.assetDir);
     if (!cmd.autoplay) {
         desk =
             installReplayDesk(game, replays, engine::defaultDataDir(cmd.dataDir), BB_VERSION, true);
@@ -171,11 +216,16 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     // Where the platform fetches files while the game runs, a start scene whose files have
     // not arrived loads in the first frame that finds them. A link's replay needs none: the
     // frames before its fight loads run on an empty world.
-    if (!watchingLink && (scene.empty() || !game.loadFirstScene(scene, &error))) {
-        std::cerr << "cannot start: " << (error.empty() ? "no start scene" : error) << '\n';
-        return 1;
+    if (!watchingLink && (start.scene.empty() || !game.loadFirstScene(start.scene, &error))) {
+        return failStart(start, "cannot start: " + (error.empty() ? "no start scene" : error));
     }
+    return true;
+}
 
+/// The frames, until the game quits; in a browser they are handed to the page.
+bool play(GameStart& start) {
+    const CommandLine& cmd = start.cmd;
+    engine::Engine& game = *start.engine;
     if (!cmd.screenshot.empty()) {
         // The picture at the end of the run is the last frame drawn, even when that frame's
         // end loaded another scene.
@@ -185,10 +235,12 @@ int runGame(const CommandLine& cmd, const char* argv0) {
     }
     if (!cmd.script.empty()) {
         engine::ScriptRunner runner(game);
+        std::string error;
         if (!runner.runFile(cmd.script, error)) {
             std::cerr << error << '\n';
             finishRun(game, cmd);
-            return 1;
+            start.code = 1;
+            return false;
         }
     }
     if (cmd.headless) {
@@ -199,19 +251,36 @@ int runGame(const CommandLine& cmd, const char* argv0) {
                 game.runFrame();
             }
         }
-    } else if (platform->framesOutliveRun()) {
-        // The stack is unwound past this function (destructors run on the way) while the page
+    } else if (start.platform->framesOutliveRun()) {
+        // The stack is unwound past this step (destructors run on the way) while the page
         // goes on calling the frames: the engine and the platform live as long as the page.
-        engineOwner.release();
-        platform.release()->run(game, cmd.frames ? *cmd.frames : -1);
+        start.engine.release();
+        start.platform.release()->run(game, cmd.frames ? *cmd.frames : -1);
     } else {
-        platform->run(game, cmd.frames ? *cmd.frames : -1);
+        start.platform->run(game, cmd.frames ? *cmd.frames : -1);
     }
-    const int code = finishRun(game, cmd);
-    if (desk) {
-        desk->uninstall(game);
+    start.code = finishRun(game, cmd);
+    if (start.desk) {
+        start.desk->uninstall(game);
     }
-    return code;
+    return true;
+}
+
+int runGame(const CommandLine& cmd, const char* argv0) {
+    auto start = std::make_shared<GameStart>();
+    start->cmd = cmd;
+    start->argv0 = argv0 != nullptr ? argv0 : "";
+    // In a browser each step is a task of its own and this returns before the first one runs;
+    // elsewhere the steps, and the run with them, are over when it returns.
+    engine::runInSteps({
+        [start] { return openStore(*start); },
+        [start] { return makeEngine(*start); },
+        [start] { return openPlatform(*start); },
+        [start] { return openServices(*start); },
+        [start] { return loadStartScene(*start); },
+        [start] { return play(*start); },
+    });
+    return start->code;
 }
 
 } // namespace

@@ -652,7 +652,9 @@
   // The game's main() runs as soon as the code and the first package are in: it opens the
   // store, reads the assets and loads the first scene behind "Tap to play", while the player
   // reaches for the button. Its frames wait for the tap (Module.bbWeb.waitingForTap), which
-  // the film and the sound need.
+  // the film and the sound need. The set-up runs in steps, each a task of its own (the page's
+  // list of the files still to fetch, then the game's own steps), so no one task holds the
+  // page for long; "Tap to play" shows once the game's frames are handed to the page.
   let started = false;
   // The bar counts every byte the start waits for: the game's script, its code and its first
   // package, whose sizes the build writes in here (scripts/web-finish-site.sh). The downloads
@@ -711,11 +713,19 @@
     return {}; // the exports come later, through `receive`
   }
   function ready() {
-    try {
-      Module.callMain(gameArguments());
-    } catch (e) {
-      if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
-    }
+    $('status').textContent = 'Starting…';
+    setTimeout(() => {
+      bbFetcher.missingAssets();
+      setTimeout(() => {
+        try {
+          Module.callMain(gameArguments());
+        } catch (e) {
+          if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
+        }
+      });
+    });
+  }
+  function gameSetUp() {
     bar(1);
     $('status').textContent = '';
     $('play').hidden = false;
@@ -852,6 +862,8 @@
       vibrate: (ms) => { if (navigator.vibrate) navigator.vibrate(ms); },
       openUrl: (url) => { window.open(url, '_blank', 'noopener'); },
       playFilm,
+      gameSetUp,
+      startFailed: () => fail('The game could not be started. Try again.'),
       filmPlaying: () => filmOn,
       waitingForTap: () => !started,
       syncStore: queueSync,

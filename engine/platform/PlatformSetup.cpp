@@ -5,6 +5,7 @@
 #include "engine/runtime/Modules.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/web/WebStartSteps.h"
 #else
 #include "engine/core/Assets.h"
 #include "engine/platform/sdl/DesktopPlatform.h"
@@ -97,8 +98,29 @@ void preparePlatformConfig(EngineConfig& config) {
 #endif
 }
 
+void runInSteps(std::vector<StartStep> steps) {
+#ifdef __EMSCRIPTEN__
+    runWebStartSteps(std::move(steps));
+#else
+    for (auto& step : steps) {
+        if (!step()) {
+            return;
+        }
+    }
+#endif
+}
+
 std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error,
                                          const std::string& firstScene) {
+    auto platform = openPlatform(engine, error, firstScene);
+    if (platform) {
+        platform->openServices();
+    }
+    return platform;
+}
+
+std::unique_ptr<Platform> openPlatform(Engine& engine, std::string& error,
+                                       const std::string& firstScene) {
     installEngineSystems(engine);
     // Before the window: SDL then leaves these signals to us.
     installStopSignals();
@@ -109,7 +131,11 @@ std::unique_ptr<Platform> createPlatform(Engine& engine, std::string& error,
         return createWebPlatform(engine, error);
 #else
         FirstPictures first(engine, firstScene);
-        return createSdlWindowPlatform(engine, error);
+        auto platform = createSdlWindowPlatform(engine, error);
+        if (platform) {
+            platform->openServices();
+        }
+        return platform;
 #endif
     }
     return std::make_unique<HeadlessPlatform>();

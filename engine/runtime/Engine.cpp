@@ -31,13 +31,16 @@ Engine::Engine(EngineConfig config) : Engine(std::move(config), nullptr) {}
 Engine::Engine(EngineConfig config, std::unique_ptr<Store> store)
     : EngineContext(std::move(config), *this), store_(std::move(store)) {
     if (!store_) {
-        const auto journal =
-            config_.storeInOneFile ? Store::Journal::SingleFile : Store::Journal::WriteAheadLog;
-        store_ =
-            config_.storeFile.empty() ? Store::inMemory() : Store::open(config_.storeFile, journal);
+        store_ = openStore(config_);
     }
     registerEngineComponents();
     planner_ = [this](const std::string& scene) { return sceneFiles(*this, scene); };
+}
+
+std::unique_ptr<Store> Engine::openStore(const EngineConfig& config) {
+    const auto journal =
+        config.storeInOneFile ? Store::Journal::SingleFile : Store::Journal::WriteAheadLog;
+    return config.storeFile.empty() ? Store::inMemory() : Store::open(config.storeFile, journal);
 }
 
 Engine::~Engine() {

@@ -36,8 +36,12 @@ class FrameTap {
 class Engine : public EngineContext {
   public:
     explicit Engine(EngineConfig config);
-    /// An engine with an existing store (tests share one between engines).
+    /// An engine with an existing store (tests share one between engines; a start in steps
+    /// opens it in a step of its own).
     Engine(EngineConfig config, std::unique_ptr<Store> store);
+    /// The store an engine made from `config` opens: its file with the journal the platform
+    /// asked for, or one in memory when `config` names no file.
+    static std::unique_ptr<Store> openStore(const EngineConfig& config);
     ~Engine() override;
 
     /// The files (relative to the asset folder) a scene needs before it can load, found from

@@ -142,7 +142,6 @@ bool SdlWindowPlatform::open(std::string& error) {
     int shownWidth = 0, shownHeight = 0;
     SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
     fitScreen(shownWidth, shownHeight);
-    installServices();
     return true;
 }
 

@@ -23,9 +23,15 @@ class SdlWindowPlatform : public Platform {
     explicit SdlWindowPlatform(Engine& engine) : engine_(engine) {}
     ~SdlWindowPlatform() override;
 
-    /// Opens the window and installs the services; false with `error` set when there is no
-    /// display to open it on.
+    /// Opens the window and its renderer; false with `error` set when there is no display to
+    /// open it on. The services come after, in openServices().
     bool open(std::string& error);
+    void openServices() override {
+        if (!servicesOpen_) {
+            servicesOpen_ = true;
+            installServices();
+        }
+    }
     void run(Engine& engine, long frames) override;
     /// One frame: the events so far, the engine's frame of `elapsed` seconds, the picture.
     /// Gives how long the frame's work took before the picture was presented.
@@ -94,6 +100,7 @@ class SdlWindowPlatform : public Platform {
     bool minimised_ = false;
     /// A desktop window: its size and full screen are kept for the next start.
     bool rememberSize_ = false;
+    bool servicesOpen_ = false;
     std::uint64_t presents_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     std::map<SDL_JoystickID, Pad> pads_;

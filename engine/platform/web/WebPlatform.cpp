@@ -34,6 +34,12 @@ constexpr double kShortestPeriodMs = 1000.0 / 240.0;
 /// The running game, for the page's bbDump() (bug reports and the browser tests).
 Engine* runningGame = nullptr;
 
+/// Tells the page the game is set up: it shows "Tap to play".
+EM_JS(void, bb_web_game_set_up, (), {
+    if (Module.bbWeb && Module.bbWeb.gameSetUp)
+        Module.bbWeb.gameSetUp();
+});
+
 /// Whether the page still shows "Tap to play".
 EM_JS(int, bb_web_waiting_for_tap, (), { return Module.bbWeb.waitingForTap() ? 1 : 0; });
 bool waitingForTap() {
@@ -61,6 +67,7 @@ class WebPlatform : public SdlWindowPlatform {
         framesLeft_ = frames;
         last_ = emscripten_get_now();
         emscripten_set_visibilitychange_callback(this, false, &WebPlatform::visibilityChanged);
+        bb_web_game_set_up();
         emscripten_set_main_loop_arg(&WebPlatform::browserFrame, this, 0, true);
     }
 
