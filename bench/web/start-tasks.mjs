@@ -4,9 +4,12 @@
 // nothing until it ends; the aim is none over 100 ms. The tap on "Tap to play" comes the
 // moment it shows (the film is left out with `scene=FirstScene`).
 //
-// Per run: the longest task, how many took over 50 and over 100 ms, their sum over 50 ms each
-// (the blocking time, as Lighthouse counts it), and what the longest ones ran (the script and
-// function of their outermost calls, or the browser's own event).
+// Per run: the longest task before the tap (the page loading and the game set up behind "Tap to
+// play") and how many of those took over 100 ms, the longest from the tap to the menu's first
+// frame (that frame included: with a tap the moment the button shows it decodes the menu's
+// pictures still owed), how many took over 50 ms, their sum over 50 ms each (the blocking
+// time, as Lighthouse counts it), and what the longest ones ran (the script and function of
+// their outermost calls, or the browser's own event).
 //
 //   node bench/web/start-tasks.mjs [SITE_DIR] [--repeat N] [--throttle 1,4] [--top N]
 import { spawn } from 'node:child_process';
@@ -93,8 +96,11 @@ for (const throttle of throttles) {
     const tasks = await start(throttle);
     const long = tasks.filter((t) => t.ms > 50).sort((a, b) => b.ms - a.ms);
     const blocking = long.reduce((sum, t) => sum + t.ms - 50, 0);
-    console.log(`${throttle}x CPU, run ${i + 1}: longest task ${(long[0] ? long[0].ms : 0).toFixed(0)} ms, ` +
-      `${long.length} over 50 ms, ${long.filter((t) => t.ms > 100).length} over 100 ms, blocking ${blocking.toFixed(0)} ms`);
+    const longest = (list) => (list[0] ? list[0].ms : 0).toFixed(0);
+    const before = long.filter((t) => !t.afterTap);
+    console.log(`${throttle}x CPU, run ${i + 1}: longest task before the tap ${longest(before)} ms ` +
+      `(${before.filter((t) => t.ms > 100).length} over 100 ms), from the tap to the menu's first frame ${longest(long.filter((t) => t.afterTap))} ms; ` +
+      `${long.length} tasks over 50 ms, blocking ${blocking.toFixed(0)} ms`);
     for (const t of long.slice(0, top)) console.log(`    ${t.ms.toFixed(0)} ms${t.afterTap ? ' (after the tap)' : ''}: ${t.what.join(' | ')}`);
   }
 }
