@@ -18,6 +18,7 @@
 #include "engine/storage/Store.h"
 #include "game/GameComponents.h"
 #include "game/fight/AutoplayBot.h"
+#include "game/shell/BindingDefaults.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -127,6 +128,11 @@ bool openStore(GameStart& start) {
                                                executablePath(start.argv0.c_str()));
     if (assets.found.empty()) {
         return failStart(start, missingAssetsMessage(assets));
+    }
+    // The default bindings are read once, before anything is shown: a damaged file stops the
+    // start as a missing start scene does, rather than leaving actions without a key.
+    if (std::string error; !game::BindingDefaults::install(assets.found, error)) {
+        return failStart(start, "cannot start: " + error);
     }
     engine::EngineConfig& config = start.config;
     config.assetDir = assets.found;

@@ -1,6 +1,7 @@
 #include "FuzzTarget.h"
 #include "engine/runtime/Modules.h"
 #include "game/GameComponents.h"
+#include "game/shell/BindingDefaults.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -19,6 +20,9 @@ engine::Engine& engineOnBuiltAssets() {
         config.assetDir = assets && *assets ? assets : BB_FUZZ_ASSET_DIR;
         config.headless = true;
         config.seed = 1;
+        // As the game does when it starts.
+        std::string error;
+        game::BindingDefaults::install(config.assetDir, error);
         game = std::make_unique<engine::Engine>(config);
         game::registerGameComponents();
         engine::installEngineSystems(*game);

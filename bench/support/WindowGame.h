@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/services/HeadlessVideoPlayer.h"
 #include "game/GameComponents.h"
+#include "game/shell/BindingDefaults.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -56,6 +57,9 @@ struct WindowGame {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::setLogLevel(engine::LogLevel::Error);
         game::registerGameComponents();
+        if (!game::BindingDefaults::install(BB_TEST_ASSET_DIR, error)) {
+            return false;
+        }
         engine::EngineConfig config;
         config.assetDir = BB_TEST_ASSET_DIR;
         config.headless = false;

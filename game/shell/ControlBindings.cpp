@@ -3,40 +3,36 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Store.h"
+#include "game/shell/BindingDefaults.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace game {
 namespace {
 
+static_assert(BindingDefaults::kActions == ControlBindings::kActionCount);
+
+// The stored keys are the game's own and stay here; the defaults are content
+// (data/bindings.json, BindingDefaults.h).
 const ControlBindings::ActionInfo kActions[ControlBindings::kActionCount] = {
-    {"jump", "BindJumpKey", "BindJumpPad", "up", "pad_a"},
-    {"attack", "BindAttackKey", "BindAttackPad", "j", "pad_x"},
-    {"special", "BindSpecialKey", "BindSpecialPad", "k", "pad_y"},
-    {"block", "BindBlockKey", "BindBlockPad", "l", "pad_rightshoulder"},
-    {"pause", "BindPauseKey", "BindPausePad", "p", "pad_start"},
+    {"jump", "BindJumpKey", "BindJumpPad"},          {"attack", "BindAttackKey", "BindAttackPad"},
+    {"special", "BindSpecialKey", "BindSpecialPad"}, {"block", "BindBlockKey", "BindBlockPad"},
+    {"pause", "BindPauseKey", "BindPausePad"},
 };
 
-/// The keys of each half of a shared keyboard, in action order: their stored keys and
-/// defaults (the left hand walks on A/D, the right on the arrows).
-struct SideKeys {
-    const char* key;
-    const char* defaultKey;
-};
-const SideKeys kVersusOne[ControlBindings::kActionCount] = {{"VersusOneBindJumpKey", "w"},
-                                                            {"VersusOneBindAttackKey", "f"},
-                                                            {"VersusOneBindSpecialKey", "g"},
-                                                            {"VersusOneBindBlockKey", "s"},
-                                                            {"VersusOneBindPauseKey", "tab"}};
-const SideKeys kVersusTwo[ControlBindings::kActionCount] = {{"VersusTwoBindJumpKey", "up"},
-                                                            {"VersusTwoBindAttackKey", "."},
-                                                            {"VersusTwoBindSpecialKey", "/"},
-                                                            {"VersusTwoBindBlockKey", "down"},
-                                                            {"VersusTwoBindPauseKey", "p"}};
+/// The stored keys of each half of a shared keyboard, in action order (the left hand walks
+/// on A/D, the right on the arrows).
+const char* const kVersusOne[ControlBindings::kActionCount] = {
+    "VersusOneBindJumpKey", "VersusOneBindAttackKey", "VersusOneBindSpecialKey",
+    "VersusOneBindBlockKey", "VersusOneBindPauseKey"};
+const char* const kVersusTwo[ControlBindings::kActionCount] = {
+    "VersusTwoBindJumpKey", "VersusTwoBindAttackKey", "VersusTwoBindSpecialKey",
+    "VersusTwoBindBlockKey", "VersusTwoBindPauseKey"};
 
-const SideKeys* sideKeys(ControlBindings::Side side) {
+const char* const* sideKeys(ControlBindings::Side side) {
     switch (side) {
     case ControlBindings::Side::VersusOne:
         return kVersusOne;
@@ -52,20 +48,14 @@ std::string onSecondPad(const std::string& pad) {
     return pad.rfind("pad_", 0) == 0 ? "pad2_" + pad.substr(4) : pad;
 }
 
-/// Walking and the menus: always theirs.
-const char* const kReservedKeys[] = {"left",   "right",     "a",      "d",
-                                     "escape", "backspace", "return", "keypad enter"};
-const char* const kReservedPads[] = {"pad_b",          "pad_dpleft", "pad_dpright", "pad_stickleft",
-                                     "pad_stickright", "pad_back",   "pad_guide"};
-
 std::string lowered(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-template <std::size_t N> bool among(const std::string& name, const char* const (&list)[N]) {
-    return std::find(std::begin(list), std::end(list), name) != std::end(list);
+bool among(const std::string& name, const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
 }
 
 bool bindInto(std::array<std::string, ControlBindings::kActionCount>& slots, int action,
@@ -99,12 +89,12 @@ int ControlBindings::actionNamed(const std::string& name) {
 
 bool ControlBindings::bindableKey(const std::string& key) {
     const std::string name = lowered(key);
-    return engine::Input::isKeyName(name) && !among(name, kReservedKeys);
+    return engine::Input::isKeyName(name) && !among(name, BindingDefaults::inUse().reservedKeys);
 }
 
 bool ControlBindings::bindablePad(const std::string& pad) {
     const std::string name = lowered(pad);
-    return engine::Input::isPadName(name) && !among(name, kReservedPads);
+    return engine::Input::isPadName(name) && !among(name, BindingDefaults::inUse().reservedPads);
 }
 
 std::string ControlBindings::displayName(const std::string& name) {
@@ -140,17 +130,17 @@ ControlBindings::Side ControlBindings::sideNamed(const std::string& name) {
 
 const char* ControlBindings::keyKeyOf(int action, Side side) {
     const int a = std::clamp(action, 0, kActionCount - 1);
-    const SideKeys* half = sideKeys(side);
-    return half ? half[a].key : kActions[a].keyKey;
+    const char* const* half = sideKeys(side);
+    return half ? half[a] : kActions[a].keyKey;
 }
 
 ControlBindings ControlBindings::defaults(Side side) {
+    const BindingDefaults& d = BindingDefaults::inUse();
     ControlBindings b;
-    const SideKeys* half = sideKeys(side);
-    for (int i = 0; i < kActionCount; ++i) {
-        b.keys[static_cast<std::size_t>(i)] = half ? half[i].defaultKey : kActions[i].defaultKey;
-        b.pads[static_cast<std::size_t>(i)] = kActions[i].defaultPad;
-    }
+    b.keys = side == Side::VersusOne   ? d.versusOneKeys
+             : side == Side::VersusTwo ? d.versusTwoKeys
+                                       : d.playerKeys;
+    b.pads = d.playerPads;
     return b;
 }
 

@@ -33,8 +33,6 @@ class ControlBindings {
         const char* name;   ///< as scene data names it: "jump", "attack", …
         const char* keyKey; ///< the stored key of its keyboard key
         const char* padKey; ///< the stored key of its pad button
-        const char* defaultKey;
-        const char* defaultPad;
     };
     static const ActionInfo& info(int action);
     /// The action of that name, or -1.
@@ -43,6 +41,8 @@ class ControlBindings {
     std::array<std::string, kActionCount> keys;
     std::array<std::string, kActionCount> pads;
 
+    /// The defaults of a side (data/bindings.json, BindingDefaults.h); a versus side has the
+    /// player's pad buttons.
     static ControlBindings defaults(Side side = Side::Player);
     /// The stored bindings. A stored value that is not a key (or pad button) the player could
     /// have bound plays the default, with one log line per stored key and run. A versus side
