@@ -138,14 +138,22 @@ test('a pad alone plays from "Tap to play" through the menus into a fight: it wa
   await page.evaluate((i) => window.bbTestPad.axis(i, 0), STICK_X);
 
   // X attacks: the attack button's clock starts again at the press. A fighter still sliding
-  // (or pushed) refuses an attack, as under a finger, so the press may need another go.
+  // (or pushed) refuses an attack, as under a finger, so the press may need another go. The
+  // clock is back at its end a quarter of a second after the press, sooner than a dump polled
+  // from here may come on a busy machine, so the page itself watches it every frame.
   let attacked = false;
   for (let attempt = 0; attempt < 5 && !attacked; attempt++) {
     await frames(page, 20);
     const before = field(await dump(page), player, 'CharacterMovement', 'StartFistOrLeg');
-    await press(page, X);
-    const after = field(await dump(page), player, 'CharacterMovement', 'StartFistOrLeg');
-    attacked = after < before;
+    await page.evaluate((b) => window.bbTestPad.button(b, true), X);
+    attacked = await page.waitForFunction(([path, was]) => {
+      const d = window.bbDump && window.bbDump();
+      const o = d && d.objects.find((k) => k.path === path);
+      const c = o && o.components.find((k) => k.type === 'CharacterMovement');
+      return Boolean(c) && c.fields.StartFistOrLeg < was;
+    }, [player, before], { polling: 'raf', timeout: 2000 }).then(() => true, () => false);
+    await page.evaluate((b) => window.bbTestPad.button(b, false), X);
+    await frames(page, 3);
   }
   if (!attacked) throw new Error('X never attacked');
 
