@@ -27,18 +27,9 @@ struct ScreenPicture {
     }
 };
 
-/// Draws the world as it stands now and reads the picture back; empty (with a failure) when
-/// it cannot.
-inline ScreenPicture drawScreen(engine::Engine& game) {
+/// A PNG's pixels; empty (with a failure) when it cannot be read.
+inline ScreenPicture readScreenPicture(const std::string& file) {
     ScreenPicture p;
-    TempFolder dir;
-    const std::string file = (dir.path() / "screen.png").string();
-    std::string error;
-    auto* shooter = game.service<engine::Screenshotter>();
-    if (!shooter || !shooter->screenshot(file, error)) {
-        ADD_FAILURE() << "cannot draw the screen: " << error;
-        return p;
-    }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) {
         ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
@@ -55,6 +46,20 @@ inline ScreenPicture drawScreen(engine::Engine& game) {
     }
     SDL_FreeSurface(rgb);
     return p;
+}
+
+/// Draws the world as it stands now and reads the picture back; empty (with a failure) when
+/// it cannot.
+inline ScreenPicture drawScreen(engine::Engine& game) {
+    TempFolder dir;
+    const std::string file = (dir.path() / "screen.png").string();
+    std::string error;
+    auto* shooter = game.service<engine::Screenshotter>();
+    if (!shooter || !shooter->screenshot(file, error)) {
+        ADD_FAILURE() << "cannot draw the screen: " << error;
+        return {};
+    }
+    return readScreenPicture(file);
 }
 
 } // namespace testing_support

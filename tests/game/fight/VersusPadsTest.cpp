@@ -10,29 +10,17 @@
 #include "game/fight/CharacterMovement.h"
 #include "game/fight/CharacterSounds.h"
 #include "game/fight/GameManager.h"
-#include "tests/engine/platform/SdlTestDrivers.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/PadWindowGame.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-class VersusPads : public ::testing::Test {
+class VersusPads : public ::testing::Test, protected testing_support::PadWindowGame {
   protected:
     void SetUp() override {
-        testing_support::useHeadlessSdlDrivers();
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        game::registerGameComponents();
-        engine::EngineConfig config;
-        config.assetDir = testing_support::builtAssets();
-        config.headless = false;
-        game = std::make_unique<engine::Engine>(config);
-        std::string error;
-        platform = engine::createPlatform(*game, error);
-        ASSERT_TRUE(platform) << error;
-        window = dynamic_cast<engine::SdlWindowPlatform*>(platform.get());
-        ASSERT_NE(window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(open());
         engine::Store& store = game->store();
         store.setString("SoundOFFON", "OFF");
         store.setString("ArcadeOrNormal", "Normal");
@@ -40,14 +28,10 @@ class VersusPads : public ::testing::Test {
         store.setInt("VersusFighterOne", 3);
         store.setInt("VersusFighterTwo", 8);
         for (SDL_Joystick*& pad : pads) {
-            const int index =
-                SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                          SDL_CONTROLLER_BUTTON_MAX, 0);
-            ASSERT_GE(index, 0) << SDL_GetError();
-            pad = SDL_JoystickOpen(index);
-            ASSERT_NE(pad, nullptr) << SDL_GetError();
+            ASSERT_NO_FATAL_FAILURE(testing_support::plugVirtualPad(pad));
             frames(2); // plugged in one after the other: the first is the first pad
         }
+        std::string error;
         ASSERT_TRUE(game->loadSceneNow("VersusFight", &error)) << error;
         for (int i = 0; i < 600 && !game::CharacterSounds::gamestarts; ++i) {
             frames(1);
@@ -56,31 +40,10 @@ class VersusPads : public ::testing::Test {
     }
 
     void TearDown() override {
-        for (SDL_Joystick* pad : pads) {
-            unplug(pad);
+        for (SDL_Joystick*& pad : pads) {
+            testing_support::unplugVirtualPad(pad);
         }
-        platform.reset();
-        game.reset();
-    }
-
-    void unplug(SDL_Joystick*& pad) {
-        if (!pad) {
-            return;
-        }
-        const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-        SDL_JoystickClose(pad);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-            }
-        }
-        pad = nullptr;
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->frame(1.0f / 60.0f);
-        }
+        close();
     }
 
     game::GameManager& match() {
@@ -92,9 +55,6 @@ class VersusPads : public ::testing::Test {
     }
     float x(int player) { return fighter(player).object().worldPosition().x; }
 
-    std::unique_ptr<engine::Engine> game;
-    std::unique_ptr<engine::Platform> platform;
-    engine::SdlWindowPlatform* window = nullptr;
     SDL_Joystick* pads[2] = {nullptr, nullptr};
 };
 
@@ -134,7 +94,7 @@ TEST_F(VersusPads, EachPadPlaysItsOwnPlayersFighter) {
     frames(3);
     EXPECT_TRUE(fighter(2).block);
     EXPECT_FALSE(fighter(1).block);
-    unplug(pads[1]);
+    testing_support::unplugVirtualPad(pads[1]);
     frames(4);
     EXPECT_FALSE(fighter(2).block) << "a pulled pad lets go of its block";
 }

@@ -19,65 +19,33 @@
 #include "game/fight/GameManager.h"
 #include "game/fight/TutorialManager.h"
 #include "game/shell/ControlBindings.h"
-#include "tests/engine/platform/SdlTestDrivers.h"
-#include "tests/support/TestEngine.h"
+#include "tests/support/PadWindowGame.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PadRoad : public ::testing::Test {
+class PadRoad : public ::testing::Test, protected testing_support::PadWindowGame {
   protected:
     void SetUp() override {
-        testing_support::useHeadlessSdlDrivers();
-        // SDL gives a pad's input only to a window that has the focus; an offscreen window
-        // never gets it.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        game::registerGameComponents();
-        engine::EngineConfig config;
-        config.assetDir = testing_support::builtAssets();
-        config.headless = false;
-        game = std::make_unique<engine::Engine>(config);
-        std::string error;
-        platform = engine::createPlatform(*game, error);
-        ASSERT_TRUE(platform) << error;
-        window = dynamic_cast<engine::SdlWindowPlatform*>(platform.get());
-        ASSERT_NE(window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(open());
         // The film is the video backend's own test; here it ends at once.
         game->setService<engine::VideoPlayer>(
             std::make_shared<engine::HeadlessVideoPlayer>(game->assets().root()));
         game->store().setString("SoundOFFON", "OFF");
 
-        const int index =
-            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
-        ASSERT_GE(index, 0) << SDL_GetError();
-        pad = SDL_JoystickOpen(index);
-        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(testing_support::plugVirtualPad(pad));
+        std::string error;
         ASSERT_TRUE(game->loadSceneNow("IntroVideo", &error)) << error;
         frames(3);
     }
 
     void TearDown() override {
-        if (pad) {
-            const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
-            SDL_JoystickClose(pad);
-            for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-                if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                    SDL_JoystickDetachVirtual(i);
-                }
-            }
-        }
-        platform.reset();
-        game.reset();
+        testing_support::unplugVirtualPad(pad);
+        close();
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->frame(1.0f / 60.0f);
-        }
-    }
     void waitSeconds(float s) { frames(static_cast<int>(s * 60.0f) + 1); }
 
     /// A button pressed and let go, a frame each.
@@ -112,9 +80,6 @@ class PadRoad : public ::testing::Test {
         return *game->world().find("GameManager")->getComponent<game::GameManager>();
     }
 
-    std::unique_ptr<engine::Engine> game;
-    std::unique_ptr<engine::Platform> platform;
-    engine::SdlWindowPlatform* window = nullptr;
     SDL_Joystick* pad = nullptr;
 };
 

@@ -10,12 +10,11 @@
 #include "game/GameComponents.h"
 #include "game/menus/ShowcaseDirector.h"
 #include "game/shell/Roster.h"
+#include "support/ScreenPicture.h"
 #include "support/ShippedRoster.h"
 #include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,33 +23,7 @@
 
 namespace {
 
-/// A screenshot's pixels as 0xRRGGBB.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Picture readPicture(const std::string& file) {
-    Picture p;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
-        return p;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(loaded);
-    p.width = rgb->w;
-    p.height = rgb->h;
-    for (int y = 0; y < rgb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const char*>(rgb->pixels) + y * rgb->pitch);
-        p.pixels.insert(p.pixels.end(), row, row + rgb->w);
-    }
-    SDL_FreeSurface(rgb);
-    return p;
-}
+using Picture = testing_support::ScreenPicture;
 
 int channelDifference(std::uint32_t a, std::uint32_t b) {
     int d = 0;
@@ -78,7 +51,7 @@ class Showcase : public ::testing::Test {
         auto* shooter = engine_->service<engine::Screenshotter>();
         EXPECT_NE(shooter, nullptr);
         EXPECT_TRUE(shooter && shooter->screenshot(file, error)) << error;
-        return readPicture(file);
+        return testing_support::readScreenPicture(file);
     }
 
     std::unique_ptr<engine::Engine> engine_;
